@@ -1,0 +1,265 @@
+// The glass button's pixel filters. Every filter walks scan lines (row 0 plus a byte step that
+// may be negative) and changes pixels with 32-bit integer arithmetic; a pixel is bytes B, G, R.
+#include "qvGlassFilters.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+namespace {
+
+// The rows of a 24-bit bitmap: row y starts at Base + y * Step.
+struct TRows {
+  std::uint8_t* Base = nullptr;
+  std::ptrdiff_t Step = 0;
+  int Width = 0;
+  int Height = 0;
+  std::uint8_t* Row(int y) const { return Base + static_cast<std::ptrdiff_t>(y) * Step; }
+};
+
+// The rows of a 24-bit bitmap with at least one pixel; false for anything else, which the
+// filters then leave alone. The step is taken from rows 0 and 1; a one-row bitmap has only row 0.
+bool GetRows(TBitmap* ABitmap, TRows& ARows) {
+  if (ABitmap == nullptr || ABitmap->PixelFormat() != pf24bit) return false;
+  ARows.Width = ABitmap->Width();
+  ARows.Height = ABitmap->Height();
+  if (ARows.Width <= 0 || ARows.Height <= 0) return false;
+  ARows.Base = ABitmap->ScanLine(0);
+  if (ARows.Base == nullptr) return false;
+  ARows.Step = ARows.Height >= 2 ? ABitmap->ScanLine(1) - ARows.Base : 0;
+  return true;
+}
+
+// One box-blur pass over a line of ALen pixels, AStride bytes apart, with the first and last
+// pixels repeated ARadius times beyond the ends. ASums has room for ALen + 2 * ARadius entries:
+// entry[k] = the sum of the samples at extended positions -ARadius .. k - ARadius, so the window
+// centred on x is entry[x + 2 * ARadius] - entry[x - 1], with entry[-1] = 0.
+// Pixels are read into locals before anything is stored, as byte stores may alias the sums.
+void BoxPass(std::uint8_t* ALine, std::ptrdiff_t AStride, int ALen, int ARadius, TintRGB* ASums) {
+  const std::uint8_t* const lastPx = ALine + static_cast<std::ptrdiff_t>(ALen - 1) * AStride;
+  const TintRGB first{ALine[0], ALine[1], ALine[2]};
+  const TintRGB last{lastPx[0], lastPx[1], lastPx[2]};
+  TintRGB acc{0, 0, 0};
+  TintRGB* e = ASums;
+  // entry[0] .. entry[ARadius]: the first pixel, ARadius + 1 times.
+  for (int k = 0; k <= ARadius; ++k) {
+    acc = TintRGB{acc.iB + first.iB, acc.iG + first.iG, acc.iR + first.iR};
+    *e++ = acc;
+  }
+  // entry[ARadius + x] for x = 1 .. ALen - 1: pixel x.
+  const std::uint8_t* src = ALine;
+  for (int x = 1; x < ALen; ++x) {
+    src += AStride;
+    acc = TintRGB{acc.iB + src[0], acc.iG + src[1], acc.iR + src[2]};
+    *e++ = acc;
+  }
+  // entry[ARadius + x] for x = ALen .. ALen - 1 + ARadius: the last pixel, ARadius times.
+  for (int k = 0; k < ARadius; ++k) {
+    acc = TintRGB{acc.iB + last.iB, acc.iG + last.iG, acc.iR + last.iR};
+    *e++ = acc;
+  }
+
+  // Write back only now: new = (entry[x + 2R] - entry[x - 1]) div D, D = 2R + 1; the window sum s
+  // lies in 0 .. 255 * D. The first window has entry[-1] = 0.
+  // s div D = (s * M) >> 55 with M = floor(2^55 / D) + 1: exact while 255 * D * D < 2^55, which
+  // holds as BlurBitmap keeps 255 * (line + 2R) within 32 bits; s * M stays below 2^63.
+  const auto divisor = static_cast<std::uint64_t>(2 * ARadius + 1);
+  const std::uint64_t magic = (std::uint64_t{1} << 55) / divisor + 1;
+  const TintRGB* hi = ASums + 2 * ARadius;
+  TintRGB lo{0, 0, 0};
+  std::uint8_t* dst = ALine;
+  for (int x = 0; x < ALen; ++x, ++hi, dst += AStride) {
+    const TintRGB h = *hi;
+    const auto b = static_cast<std::uint64_t>(h.iB - lo.iB);
+    const auto g = static_cast<std::uint64_t>(h.iG - lo.iG);
+    const auto r = static_cast<std::uint64_t>(h.iR - lo.iR);
+    lo = ASums[x];
+    dst[0] = static_cast<std::uint8_t>((b * magic) >> 55);
+    dst[1] = static_cast<std::uint8_t>((g * magic) >> 55);
+    dst[2] = static_cast<std::uint8_t>((r * magic) >> 55);
+  }
+}
+
+}  // namespace
+
+TColor MixColors(TColor A, TColor B, int Percent) {
+  std::int32_t w;
+  if (Percent == 50) {
+    w = 128;  // 50 * 2.55 is exactly 127.5, which rounds to the even 128
+  } else if (Percent == 75) {
+    w = 191;
+  } else {
+    w = static_cast<std::int32_t>(Round(Percent * 2.55));
+  }
+  const TColor a = ColorToRGB(A);
+  const TColor b = ColorToRGB(B);
+  TColor out = 0;
+  for (int shift = 0; shift <= 16; shift += 8) {
+    const std::int32_t ca = (a >> shift) & 0xFF;
+    const std::int32_t cb = (b >> shift) & 0xFF;
+    // b + floor((a - b) * w / 256) modulo 256, the product wrapped to signed 32 bits as it would
+    // be for a weight outside 0 .. 255 (inside that range it is keep(a, b, w) and needs no wrap).
+    const auto product = static_cast<std::int32_t>(static_cast<std::int64_t>(ca - cb) * w);
+    out |= ((cb + (product >> 8)) & 0xFF) << shift;
+  }
+  return out;
+}
+
+void BlurBitmap(TBitmap* ABitmap, int ARadius, int APasses) {
+  if (ARadius == 0) return;
+  TRows rows;
+  if (ARadius < 0 || !GetRows(ABitmap, rows)) return;
+  const std::int64_t entries = std::max(rows.Width, rows.Height) + 2 * static_cast<std::int64_t>(ARadius);
+  // The running sums reach 255 * entries; a radius that would overflow 32 bits is left alone.
+  if (entries * 255 > std::numeric_limits<std::int32_t>::max()) return;
+  std::vector<TintRGB> sums(static_cast<std::size_t>(entries));  // zero-filled, once per call
+
+  for (int y = 0; y < rows.Height; ++y) {
+    std::uint8_t* line = rows.Row(y);
+    for (int pass = 0; pass < APasses; ++pass) BoxPass(line, 3, rows.Width, ARadius, sums.data());
+  }
+  // One pass more down than across: none for APasses below 0, one for APasses 0.
+  const std::int64_t passesDown = static_cast<std::int64_t>(APasses) + 1;
+  for (int x = 0; x < rows.Width; ++x) {
+    std::uint8_t* column = rows.Base + 3 * static_cast<std::ptrdiff_t>(x);
+    for (std::int64_t pass = 0; pass < passesDown; ++pass)
+      BoxPass(column, rows.Step, rows.Height, ARadius, sums.data());
+  }
+
+  for (int y = 0; y < rows.Height; ++y) {
+    std::uint8_t* px = rows.Row(y);
+    for (int x = 0; x < rows.Width; ++x, px += 3) {
+      // g = (B + G + R) div 3
+      const auto g = static_cast<std::uint8_t>((px[0] + px[1] + px[2]) / 3);
+      px[0] = px[1] = px[2] = g;
+    }
+  }
+}
+
+void TintRectGlossy(TBitmap* ABitmap, const TRect& ARect, TColor AColor, std::uint8_t ALevel, bool AGlossy) {
+  TRows rows;
+  if (!GetRows(ABitmap, rows)) return;
+  const TColor c = ColorToRGB(AColor);
+  const std::int32_t cB = GetBValue(c), cG = GetGValue(c), cR = GetRValue(c);
+
+  // table[i] = move(i, c, ALevel), one table per channel
+  std::uint8_t tabB[256], tabG[256], tabR[256];
+  for (std::int32_t i = 0; i < 256; ++i) {
+    tabB[i] = static_cast<std::uint8_t>(MoveStep(i, cB, ALevel));
+    tabG[i] = static_cast<std::uint8_t>(MoveStep(i, cG, ALevel));
+    tabR[i] = static_cast<std::uint8_t>(MoveStep(i, cR, ALevel));
+  }
+
+  // Columns Left .. Right - 1 and rows Top .. Bottom - 1, clipped to the bitmap; an upside-down
+  // rectangle covers nothing.
+  const int x0 = std::max(ARect.Left, 0), x1 = std::min(ARect.Right, rows.Width);
+  const int y0 = std::max(ARect.Top, 0), y1 = std::min(ARect.Bottom, rows.Height);
+  if (x0 >= x1 || y0 >= y1) return;
+  const int columns = x1 - x0;
+
+  // The gloss band: N = (Bottom - Top) div 2 rows from Top; a rectangle under two rows high has
+  // no band. The band's rows are those of the whole rectangle, clipped or not.
+  const std::int64_t bandRows = AGlossy ? (static_cast<std::int64_t>(ARect.Bottom) - ARect.Top) / 2 : 0;
+  const std::int64_t bandEnd = ARect.Top + bandRows;
+  if (bandRows > 0 && y0 < bandEnd) {
+    // Step = (176 - ALevel) div N, truncating toward zero; negative when ALevel is above 176.
+    const std::int64_t step = (176 - static_cast<std::int64_t>(ALevel)) / bandRows;
+    // w = 176 - (y - Top) * Step on row y; it stays between 176 and ALevel over the band.
+    auto w = static_cast<std::int32_t>(176 - (y0 - static_cast<std::int64_t>(ARect.Top)) * step);
+    const int yEnd = static_cast<int>(std::min<std::int64_t>(bandEnd, y1));
+    for (int y = y0; y < yEnd; ++y, w -= static_cast<std::int32_t>(step)) {
+      std::uint8_t* px = rows.Row(y) + 3 * static_cast<std::ptrdiff_t>(x0);
+      for (int x = 0; x < columns; ++x, px += 3) {
+        px[0] = static_cast<std::uint8_t>(MoveStep(px[0], cB, w));
+        px[1] = static_cast<std::uint8_t>(MoveStep(px[1], cG, w));
+        px[2] = static_cast<std::uint8_t>(MoveStep(px[2], cR, w));
+      }
+    }
+  }
+
+  const int yTable = static_cast<int>(std::max<std::int64_t>(y0, bandRows > 0 ? bandEnd : y0));
+  for (int y = yTable; y < y1; ++y) {
+    std::uint8_t* px = rows.Row(y) + 3 * static_cast<std::ptrdiff_t>(x0);
+    for (int x = 0; x < columns; ++x, px += 3) {
+      px[0] = tabB[px[0]];
+      px[1] = tabG[px[1]];
+      px[2] = tabR[px[2]];
+    }
+  }
+}
+
+void FocusGlow(TBitmap* ABitmap, std::uint8_t AAmount, TColor AColor) {
+  TRows rows;
+  if (!GetRows(ABitmap, rows)) return;
+  const TColor c = ColorToRGB(AColor);
+  const std::int32_t cB = GetBValue(c), cG = GetGValue(c), cR = GetRValue(c);
+  const int width = rows.Width, height = rows.Height;
+  // Half = (Width shr 1) + (Width and 1): half the width, rounded up.
+  const int half = (width >> 1) + (width & 1);
+
+  // q = (Wx * y) div Height, kept per column as a quotient and a remainder that grow by Wx each
+  // row (q * Height + rem = Wx * y, 0 <= rem < Height): no division per pixel, no overflow.
+  struct TColumn {
+    std::int32_t QStep, RStep, Q, Rem;
+  };
+  std::vector<TColumn> cols(static_cast<std::size_t>(half));
+  for (int x = 0; x < half; ++x) {
+    // Wx = MulDiv(AAmount, x, Half): rounded to the nearest, an exact half upward.
+    const std::int32_t wx = MulDiv(AAmount, x, half);
+    cols[x] = TColumn{wx / height, wx % height, 0, 0};
+  }
+
+  for (int y = 0; y < height; ++y) {
+    std::uint8_t* const line = rows.Row(y);
+    std::uint8_t* px = line;
+    for (int x = 0; x < half; ++x, px += 3) {
+      TColumn& col = cols[x];
+      // d = 255 - q, as a byte
+      const auto d = static_cast<std::uint8_t>(255 - col.Q);
+      px[0] = static_cast<std::uint8_t>(KeepStep(px[0], cB, d));
+      px[1] = static_cast<std::uint8_t>(KeepStep(px[1], cG, d));
+      px[2] = static_cast<std::uint8_t>(KeepStep(px[2], cR, d));
+      const int mirror = width - 1 - x;
+      if (x < mirror) {
+        std::uint8_t* m = line + 3 * static_cast<std::ptrdiff_t>(mirror);
+        m[0] = px[0];
+        m[1] = px[1];
+        m[2] = px[2];
+      }
+      col.Q += col.QStep;
+      col.Rem += col.RStep;
+      if (col.Rem >= height) {
+        col.Rem -= height;
+        ++col.Q;
+      }
+    }
+  }
+}
+
+void BlendMask(TBitmap* ADest, TBitmap* AMask, int ADestX, int ADestY, TRGB24 AColor) {
+  TRows dst, mask;
+  if (!GetRows(ADest, dst) || !GetRows(AMask, mask)) return;
+  // Mask column mx lands on column ADestX + mx; keep 0 <= ADestX + mx < dest width. Same for rows.
+  // Worked out in 64 bits, as ADestX + mx may lie beyond the 32-bit range.
+  const std::int64_t mx0 = std::max<std::int64_t>(0, -static_cast<std::int64_t>(ADestX));
+  const std::int64_t mx1 = std::min<std::int64_t>(mask.Width, static_cast<std::int64_t>(dst.Width) - ADestX);
+  const std::int64_t my0 = std::max<std::int64_t>(0, -static_cast<std::int64_t>(ADestY));
+  const std::int64_t my1 = std::min<std::int64_t>(mask.Height, static_cast<std::int64_t>(dst.Height) - ADestY);
+  if (mx0 >= mx1 || my0 >= my1) return;
+  // Now 0 <= mx0 < mx1 <= mask width and 0 <= ADestX + mx0 < dest width, and the same for rows.
+  const auto columns = static_cast<int>(mx1 - mx0);
+  const std::int32_t cB = AColor.B, cG = AColor.G, cR = AColor.R;
+
+  for (auto my = static_cast<int>(my0); my < my1; ++my) {
+    const std::uint8_t* m = mask.Row(my) + 3 * static_cast<std::ptrdiff_t>(mx0);
+    std::uint8_t* px = dst.Row(static_cast<int>(ADestY + my)) + 3 * static_cast<std::ptrdiff_t>(ADestX + mx0);
+    for (int x = 0; x < columns; ++x, px += 3, m += 3) {
+      const std::int32_t w = m[2];  // the grey level: the mask pixel's red byte
+      px[0] = static_cast<std::uint8_t>(KeepStep(px[0], cB, w));
+      px[1] = static_cast<std::uint8_t>(KeepStep(px[1], cG, w));
+      px[2] = static_cast<std::uint8_t>(KeepStep(px[2], cR, w));
+    }
+  }
+}

@@ -1,0 +1,180 @@
+// The automation driver: reads the form and the script, delivers the script's input through
+// the real event path, traces the controls' events and writes the screenshot and the dump.
+#include "driver.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "automation.h"
+#include "script.h"
+#include "streaming.h"
+#include "Unit1.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: qvdemo [--screenshot OUT] [--form FILE] [--events FILE|-] [--trace] [--dump-form]\n";
+
+bool ReadText(const std::string& path, std::string& text) {
+  std::ostringstream s;
+  if (path == "-") {
+    s << std::cin.rdbuf();
+  } else {
+    std::ifstream f(path, std::ios::binary);
+    if (!f) return false;
+    s << f.rdbuf();
+  }
+  text = s.str();
+  return true;
+}
+
+const char* AlignmentName(TPopupAlignment a) {
+  switch (a) {
+    case paRight: return "paRight";
+    case paCenter: return "paCenter";
+    default: return "paLeft";
+  }
+}
+
+TMouseButton ButtonOf(int b) { return b == 1 ? mbRight : b == 2 ? mbMiddle : mbLeft; }
+
+void TraceButtons(TForm& form) {
+  for (int i = 0; i < form.ComponentCount(); ++i) {
+    auto* b = dynamic_cast<TqvGlassButton*>(form.Components(i));
+    if (!b) continue;
+    auto line = [b](const char* event) {
+      return [b, event](TObject*) { std::printf("%s.%s\n", b->Name().c_str(), event); std::fflush(stdout); };
+    };
+    b->OnClick = line("OnClick");
+    b->OnPopup = line("OnPopup");
+    b->OnMouseEnter = line("OnMouseEnter");
+    b->OnMouseLeave = line("OnMouseLeave");
+  }
+}
+
+void SetProperty(TForm& form, const TScriptCommand& c) {
+  TComponent* target = c.Control == form.Name() ? &form : form.FindComponent(c.Control);
+  if (!target) throw EReadError(c.Line, "no component named '" + c.Control + "'");
+  const TClassInfo* info = ClassInfoOf(*target);
+  const TPropInfo* prop = info ? info->FindProp(c.Property) : nullptr;
+  if (!prop) throw EReadError(c.Line, "'" + c.Control + "' has no property '" + c.Property + "'");
+  try {
+    if (prop->IsReference) {
+      TComponent* ref = c.Value == "nil" ? nullptr : form.FindComponent(c.Value);
+      if (!ref && c.Value != "nil") throw EReadError(c.Line, "no component named '" + c.Value + "'");
+      prop->SetRef(*target, ref);
+    } else {
+      prop->Set(*target, ParseValue(c.Value, c.Line));
+    }
+  } catch (const EPropertyError& e) {
+    throw EReadError(c.Line, e.what());
+  }
+}
+
+void Run(TForm& form, const TScriptCommand& c) {
+  switch (c.Kind) {
+    case TScriptCommand::Move: SendMouse(form, TMouseAction::Move, mbLeft, c.X, c.Y); break;
+    case TScriptCommand::Press: SendMouse(form, TMouseAction::Press, ButtonOf(c.Button), c.X, c.Y); break;
+    case TScriptCommand::Release: SendMouse(form, TMouseAction::Release, ButtonOf(c.Button), c.X, c.Y); break;
+    case TScriptCommand::Click: SendMouse(form, TMouseAction::Click, mbLeft, c.X, c.Y); break;
+    case TScriptCommand::DblClick: SendMouse(form, TMouseAction::DoubleClick, mbLeft, c.X, c.Y); break;
+    case TScriptCommand::Key: SendKey(form, TKeyAction::Click, static_cast<std::uint16_t>(c.KeyCode)); break;
+    case TScriptCommand::KeyDown: SendKey(form, TKeyAction::Press, static_cast<std::uint16_t>(c.KeyCode)); break;
+    case TScriptCommand::KeyUp: SendKey(form, TKeyAction::Release, static_cast<std::uint16_t>(c.KeyCode)); break;
+    case TScriptCommand::Focus: {
+      auto* w = dynamic_cast<TWinControl*>(form.FindComponent(c.Control));
+      if (!w) throw EReadError(c.Line, "no windowed control named '" + c.Control + "'");
+      w->SetFocus();
+      break;
+    }
+    case TScriptCommand::Resize:
+      form.SetClientWidth(c.X);
+      form.SetClientHeight(c.Y);
+      break;
+    case TScriptCommand::Set: SetProperty(form, c); break;
+  }
+  ProcessEvents();
+}
+
+}  // namespace
+
+int ParseDriverOptions(int argc, char** argv, TDriverOptions& o) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= argc) return false;
+      out = argv[++i];
+      return true;
+    };
+    if (a == "--screenshot" && value(o.Screenshot)) continue;
+    if (a == "--form" && value(o.Form)) continue;
+    if (a == "--events" && value(o.Events)) continue;
+    if (a == "--trace") { o.Trace = true; continue; }
+    if (a == "--dump-form") { o.DumpForm = true; continue; }
+    if (a == "--help" || a == "-h") { std::fputs(kUsage, stdout); return 0; }
+    std::fprintf(stderr, "qvdemo: unknown or incomplete option '%s'\n%s", a.c_str(), kUsage);
+    return 2;
+  }
+  return -1;
+}
+
+int RunDriver(const TDriverOptions& o) {
+  if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  Application->Initialize();
+
+  // Everything is read and checked before anything is shown.
+  std::string formText = Form1Description(), scriptText;
+  if (!o.Form.empty() && !ReadText(o.Form, formText)) {
+    std::fprintf(stderr, "qvdemo: cannot read %s\n", o.Form.c_str());
+    return 2;
+  }
+  if (!o.Events.empty() && !ReadText(o.Events, scriptText)) {
+    std::fprintf(stderr, "qvdemo: cannot read %s\n", o.Events.c_str());
+    return 2;
+  }
+  std::vector<TScriptCommand> script;
+  try {
+    script = ParseScript(scriptText);
+  } catch (const EReadError& e) {
+    std::fprintf(stderr, "%s: %s\n", o.Events.c_str(), e.what());
+    return 2;
+  }
+  TForm1* form = nullptr;
+  try {
+    form = new TForm1(Application, formText);
+  } catch (const EReadError& e) {
+    std::fprintf(stderr, "%s: %s\n", o.Form.empty() ? "built-in form" : o.Form.c_str(), e.what());
+    return 2;
+  }
+  Form1 = form;
+
+  // A drop-down menu that opens during the run is traced and closed at once.
+  TPopupMenu::SetPopupHook([&](TPopupMenu& menu, TPoint p, TPopupAlignment a) {
+    if (!o.Trace) return;
+    const TPoint c = form->ScreenToClient(p);
+    std::printf("popup %s at %d,%d %s\n", menu.Name().c_str(), c.X, c.Y, AlignmentName(a));
+    std::fflush(stdout);
+  });
+  if (o.Trace) TraceButtons(*form);
+  ShowAndWait(*form);
+
+  int status = 0;
+  try {
+    for (const TScriptCommand& c : script) Run(*form, c);
+  } catch (const EReadError& e) {
+    std::fprintf(stderr, "%s: %s\n", o.Events.c_str(), e.what());
+    status = 2;
+  }
+  if (status == 0 && o.DumpForm) std::fputs(WriteComponent(*form).c_str(), stdout);
+  if (status == 0 && !o.Screenshot.empty() && !SaveScreenshot(*form, o.Screenshot)) {
+    std::fprintf(stderr, "qvdemo: cannot write %s\n", o.Screenshot.c_str());
+    status = 2;
+  }
+  TPopupMenu::SetPopupHook(nullptr);
+  delete Application;
+  Application = nullptr;
+  return status;
+}

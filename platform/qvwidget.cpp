@@ -1,0 +1,251 @@
+// TQvWidget: Qt's events turned into the control's notifications and messages, and the window
+// surface presented in one draw.
+#include "qvwidget_p.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFocusEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include "forms.h"
+
+namespace {
+
+TWinControl* TopParent(TWinControl* c) {
+  while (c->Parent()) c = c->Parent();
+  return c;
+}
+
+bool ToButton(Qt::MouseButton b, TMouseButton& out) {
+  switch (b) {
+    case Qt::LeftButton: out = mbLeft; return true;
+    case Qt::RightButton: out = mbRight; return true;
+    case Qt::MiddleButton: out = mbMiddle; return true;
+    default: return false;
+  }
+}
+
+}  // namespace
+
+std::uint16_t VirtualKeyFromQt(int key) {
+  if (key >= Qt::Key_A && key <= Qt::Key_Z) return static_cast<std::uint16_t>('A' + (key - Qt::Key_A));
+  if (key >= Qt::Key_0 && key <= Qt::Key_9) return static_cast<std::uint16_t>('0' + (key - Qt::Key_0));
+  if (key >= Qt::Key_F1 && key <= Qt::Key_F24) return static_cast<std::uint16_t>(0x70 + (key - Qt::Key_F1));
+  switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return VK_RETURN;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: return VK_TAB;
+    case Qt::Key_Escape: return VK_ESCAPE;
+    case Qt::Key_Space: return VK_SPACE;
+    case Qt::Key_Backspace: return VK_BACK;
+    case Qt::Key_Left: return VK_LEFT;
+    case Qt::Key_Up: return VK_UP;
+    case Qt::Key_Right: return VK_RIGHT;
+    case Qt::Key_Down: return VK_DOWN;
+    case Qt::Key_Shift: return VK_SHIFT;
+    case Qt::Key_Control: return VK_CONTROL;
+    case Qt::Key_Alt: return VK_MENU;
+    case Qt::Key_PageUp: return 0x21;
+    case Qt::Key_PageDown: return 0x22;
+    case Qt::Key_End: return 0x23;
+    case Qt::Key_Home: return 0x24;
+    case Qt::Key_Insert: return 0x2D;
+    case Qt::Key_Delete: return 0x2E;
+    default: return 0;
+  }
+}
+
+TShiftState ShiftFromQt(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons) {
+  TShiftState s = 0;
+  if (modifiers & Qt::ShiftModifier) s |= ssShift;
+  if (modifiers & Qt::AltModifier) s |= ssAlt;
+  if (modifiers & Qt::ControlModifier) s |= ssCtrl;
+  if (buttons & Qt::LeftButton) s |= ssLeft;
+  if (buttons & Qt::RightButton) s |= ssRight;
+  if (buttons & Qt::MiddleButton) s |= ssMiddle;
+  return s;
+}
+
+TQvWidget::TQvWidget(TWinControl* control) : FControl(control) {
+  setAttribute(Qt::WA_OpaquePaintEvent);  // the surface covers every pixel
+  setAttribute(Qt::WA_NoSystemBackground);
+  setMouseTracking(true);
+  setFocusPolicy(Qt::NoFocus);
+}
+
+// Someone else (a Qt parent widget of a Qt program) deletes the widget: the control lives on
+// without a window.
+TQvWidget::~TQvWidget() {
+  if (FControl) (void)FControl->FWidget.release();
+}
+
+bool TQvWidget::event(QEvent* e) {
+  if (e->type() == TPostedMessageEvent::EventType()) {
+    auto* m = static_cast<TPostedMessageEvent*>(e);
+    if (FControl && m->Target == this) FControl->Perform(m->Msg, m->WParam, m->LParam);
+    return true;
+  }
+  // Every key press goes to keyPressEvent, Tab included: Qt's own focus chain never runs.
+  if (e->type() == QEvent::KeyPress) {
+    keyPressEvent(static_cast<QKeyEvent*>(e));
+    return true;
+  }
+  return QWidget::event(e);
+}
+
+void TQvWidget::paintEvent(QPaintEvent*) {
+  if (!FControl) return;
+  FControl->UpdateSurface();
+  const TBitmap& s = FControl->FSurface;
+  if (s.Width() <= 0 || s.Height() <= 0) return;
+  const QImage image(s.ScanLine(0), s.Width(), s.Height(), s.BytesPerLine(), QImage::Format_BGR888);
+  QPainter painter(this);
+  painter.drawImage(0, 0, image);
+}
+
+// A move or resize that the control did not make itself (a Qt layout, the window system).
+void TQvWidget::GeometryChanged() {
+  if (!FControl || FSettingGeometry) return;
+  if (auto* form = dynamic_cast<TForm*>(FControl); form && isWindow()) {
+    form->SyncFromWindow();
+    return;
+  }
+  const QRect g = geometry();
+  FControl->SetBounds(g.x(), g.y(), g.width(), g.height());
+}
+
+void TQvWidget::resizeEvent(QResizeEvent*) { GeometryChanged(); }
+void TQvWidget::moveEvent(QMoveEvent*) { GeometryChanged(); }
+
+// Mouse input, in the order the controls rely on:
+//   left press       arm a click when csClickEvents; MouseDown(mbLeft). Qt's implicit grab is
+//                    the capture: moves and the release come here even outside the widget.
+//   left release     Click when a click is armed and the point is inside the client rectangle,
+//                    then MouseUp(mbLeft)
+//   right / middle   MouseDown / MouseUp with that button, never a click
+//   double click     without csDoubleClicks an ordinary press (so two clicks in all); with it
+//                    DblClick and MouseDown with ssDouble, no click armed
+//   move             MouseMove, ssLeft in Shift while the left button is down
+void TQvWidget::Press(QMouseEvent* e, bool doubleClick) {
+  TMouseButton button;
+  if (!FControl || !ToButton(e->button(), button)) return;
+  QPointer<TQvWidget> alive(this);
+  const QPoint p = e->position().toPoint();
+  TShiftState shift = ShiftFromQt(e->modifiers(), e->buttons());
+  const TControlStyle style = FControl->ControlStyle();
+  if (doubleClick && (style & csDoubleClicks)) {
+    shift |= ssDouble;
+    if (button == mbLeft && (style & csClickEvents)) {
+      FControl->DblClick();
+      if (!alive || !FControl) return;
+    }
+    FControl->MouseDown(button, shift, p.x(), p.y());
+    return;
+  }
+  if (button == mbLeft) FClickArmed = (style & csClickEvents) != 0;
+  FControl->MouseDown(button, shift, p.x(), p.y());
+}
+
+void TQvWidget::mousePressEvent(QMouseEvent* e) { Press(e, false); }
+void TQvWidget::mouseDoubleClickEvent(QMouseEvent* e) { Press(e, true); }
+
+void TQvWidget::mouseReleaseEvent(QMouseEvent* e) {
+  TMouseButton button;
+  if (!FControl || !ToButton(e->button(), button)) return;
+  QPointer<TQvWidget> alive(this);
+  const QPoint p = e->position().toPoint();
+  const TShiftState shift = ShiftFromQt(e->modifiers(), e->buttons());
+  if (button == mbLeft) {
+    const bool armed = FClickArmed;
+    FClickArmed = false;
+    if (armed && PtInRect(FControl->ClientRect(), TPoint{p.x(), p.y()})) {
+      FControl->Click();
+      if (!alive || !FControl) return;
+    }
+  }
+  FControl->MouseUp(button, shift, p.x(), p.y());
+}
+
+void TQvWidget::mouseMoveEvent(QMouseEvent* e) {
+  if (!FControl) return;
+  const QPoint p = e->position().toPoint();
+  FControl->MouseMove(ShiftFromQt(e->modifiers(), e->buttons()), p.x(), p.y());
+}
+
+void TQvWidget::enterEvent(QEnterEvent*) {
+  if (FControl) FControl->Perform(CM_MOUSEENTER, 0, 0);
+}
+
+void TQvWidget::leaveEvent(QEvent*) {
+  if (FControl) FControl->Perform(CM_MOUSELEAVE, 0, 0);
+}
+
+// Keys, as virtual-key codes. A press first asks the control for its dialog code: Tab, Enter and
+// Escape that it does not want (DLGC_WANTTAB / DLGC_WANTALLKEYS), and arrows without
+// DLGC_WANTARROWS, are offered to the form's DialogKey; only when the form leaves them does the
+// control's KeyDown get them. Releases always go to KeyUp. Auto-repeat sends presses only.
+void TQvWidget::keyPressEvent(QKeyEvent* e) {
+  e->accept();  // never passed up to the parent widget: the focused control has the keys
+  if (!FControl) return;
+  std::uint16_t key = VirtualKeyFromQt(e->key());
+  if (!key) return;
+  TShiftState shift = ShiftFromQt(e->modifiers(), QGuiApplication::mouseButtons());
+  if (e->key() == Qt::Key_Backtab) shift |= ssShift;
+  QPointer<TQvWidget> alive(this);
+  const bool arrow = key == VK_LEFT || key == VK_UP || key == VK_RIGHT || key == VK_DOWN;
+  if (key == VK_TAB || key == VK_RETURN || key == VK_ESCAPE || arrow) {
+    const std::intptr_t code = FControl->Perform(WM_GETDLGCODE, key, 0);
+    if (!alive || !FControl) return;
+    bool wanted = (code & DLGC_WANTALLKEYS) != 0;
+    if (key == VK_TAB) wanted = wanted || (code & DLGC_WANTTAB);
+    if (arrow) wanted = wanted || (code & DLGC_WANTARROWS);
+    if (!wanted) {
+      if (TopParent(FControl)->DialogKey(key, shift)) return;
+      if (!alive || !FControl) return;
+    }
+  }
+  FControl->KeyDown(key, shift);
+}
+
+void TQvWidget::keyReleaseEvent(QKeyEvent* e) {
+  e->accept();
+  if (!FControl || e->isAutoRepeat()) return;
+  std::uint16_t key = VirtualKeyFromQt(e->key());
+  if (!key) return;
+  TShiftState shift = ShiftFromQt(e->modifiers(), QGuiApplication::mouseButtons());
+  if (e->key() == Qt::Key_Backtab) shift |= ssShift;
+  FControl->KeyUp(key, shift);
+}
+
+// Focus notices. An open popup menu does not take the focus away from the control (as on the
+// platform the controls were made for), so Qt's popup focus changes are not passed on.
+void TQvWidget::focusInEvent(QFocusEvent* e) {
+  if (!FControl || e->reason() == Qt::PopupFocusReason) return;
+  if (TForm* form = GetParentForm(FControl); form && form != FControl) form->FActiveControl = FControl;
+  FControl->Perform(WM_SETFOCUS, 0, 0);
+}
+
+void TQvWidget::focusOutEvent(QFocusEvent* e) {
+  if (!FControl || e->reason() == Qt::PopupFocusReason) return;
+  FControl->Perform(WM_KILLFOCUS, 0, 0);
+}
+
+void TQvWidget::closeEvent(QCloseEvent* e) {
+  e->accept();
+  auto* form = dynamic_cast<TForm*>(FControl);
+  if (!form) return;
+  form->FVisible = false;
+  if (Application && Application->MainForm() == form) QCoreApplication::quit();
+}
+
+// Qt asks for the next widget in its chain (Tab, or a focused widget being hidden or disabled):
+// the form's tab order decides instead.
+bool TQvWidget::focusNextPrevChild(bool next) {
+  if (!FControl) return true;
+  if (TForm* form = GetParentForm(FControl)) form->SelectNext(form->ActiveControl(), next, true);
+  return true;
+}

@@ -1,0 +1,65 @@
+// The QWidget behind every TWinControl: it forwards Qt's paint, geometry, mouse, key, focus and
+// enter/leave events into the control, and presents the control's window surface.
+#pragma once
+
+#include <QEvent>
+#include <QPointer>
+#include <QWidget>
+
+#include "controls.h"
+
+class TQvWidget : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit TQvWidget(TWinControl* control);
+  ~TQvWidget() override;
+
+  TWinControl* Control() const { return FControl; }
+  // Cut the link before the control goes away: from then on every event is dropped.
+  void Detach() { FControl = nullptr; }
+
+  // Set while the control itself moves or resizes the widget, so that the geometry events this
+  // causes are not taken for a move by someone else (a Qt layout, the window system).
+  bool FSettingGeometry = false;
+
+ protected:
+  bool event(QEvent* e) override;
+  void paintEvent(QPaintEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
+  void moveEvent(QMoveEvent* e) override;
+  void mousePressEvent(QMouseEvent* e) override;
+  void mouseReleaseEvent(QMouseEvent* e) override;
+  void mouseDoubleClickEvent(QMouseEvent* e) override;
+  void mouseMoveEvent(QMouseEvent* e) override;
+  void enterEvent(QEnterEvent* e) override;
+  void leaveEvent(QEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
+  void keyReleaseEvent(QKeyEvent* e) override;
+  void focusInEvent(QFocusEvent* e) override;
+  void focusOutEvent(QFocusEvent* e) override;
+  void closeEvent(QCloseEvent* e) override;
+  bool focusNextPrevChild(bool next) override;
+
+ private:
+  void Press(QMouseEvent* e, bool doubleClick);
+  void GeometryChanged();
+
+  TWinControl* FControl;
+  bool FClickArmed = false;  // a left press armed a click (csClickEvents)
+};
+
+// A message posted with PostMessage, waiting in Qt's queue for its target widget.
+class TPostedMessageEvent : public QEvent {
+ public:
+  TPostedMessageEvent(TQvWidget* target, std::uint32_t msg, std::intptr_t wparam, std::intptr_t lparam);
+  static QEvent::Type EventType();
+
+  QPointer<TQvWidget> Target;
+  std::uint32_t Msg;
+  std::intptr_t WParam, LParam;
+};
+
+// The key code for a Qt key (0 when the key has none) and the modifier and button state.
+std::uint16_t VirtualKeyFromQt(int key);
+TShiftState ShiftFromQt(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons);
