@@ -107,7 +107,7 @@ void TqvGlassButton::DrawButton() {
 
   // Under 5 x 5 pixels the rings' corner steps do not fit: the face gets its tints and content
   // but no rings, smoothing or bevels. Under 22 columns a duo face has no room for two sections
-  // and is framed as one.
+  // and is drawn as one: one tint, the full bevel, the content with its arrow in one piece.
   const bool frame = W >= kMinFrameSize && H >= kMinFrameSize;
   const bool duo = FDuoStyle && W >= kMinDuoWidth;
   const TRect face{1, 1, W - 1, H - 1};
@@ -117,7 +117,8 @@ void TqvGlassButton::DrawButton() {
   const std::uint8_t level = FGloss;
 
   if (Focused()) {
-    const TColor K1 = CornerColor(c, W, H, FColorFrame);
+    // Sampled before the tint; without a frame there are no corners to read.
+    const TColor K1 = frame ? CornerColor(c, W, H, FColorFrame) : clBlack;
     if (FBtnIdx == -1) TintRect(FBmp, face, FColor, level);
     FocusGlow(FBmp, 255, FColorFocused);
     if (frame) RingPass(c, W, H, K1);
@@ -128,7 +129,7 @@ void TqvGlassButton::DrawButton() {
     if (!designing) {
       if (!pressed) {
         TintRect(FBmp, face, FColor, level);
-      } else if (!FDuoStyle) {
+      } else if (!duo) {
         TintRect(FBmp, face, FColorDown, level);
       } else if (FBtnIdx == 0) {
         TintRect(FBmp, mainSection, FColorDown, level);
@@ -155,11 +156,12 @@ void TqvGlassButton::DrawButton() {
     }
   }
 
-  if (FDuoStyle) {
+  if (duo) {
     DrawArrow(pressed && FBtnIdx == 1);
     DrawContent(pressed && FBtnIdx == 0, false);
   } else {
-    DrawContent(pressed, FArrow);
+    // A duo face too narrow for its sections still shows its arrow.
+    DrawContent(pressed, FArrow || FDuoStyle);
   }
 
   BitBlt(Canvas().Handle(), 0, 0, FBmp->Width(), FBmp->Height(), c.Handle(), 0, 0, SRCCOPY);

@@ -101,6 +101,14 @@ void TControl::SetFont(const TFont& AFont) {
   FontChanged();
 }
 
+void TControl::SetParentFont(bool v) {
+  FParentFont = v;
+  if (v && FParent) {
+    FFont.Assign(FParent->FFont);
+    FontChanged();
+  }
+}
+
 void TControl::FontChanged() {
   Invalidate();
   if (auto* self = dynamic_cast<TWinControl*>(this))

@@ -88,7 +88,7 @@ class TControl : public TComponent {
   // their parent's font follow.
   void SetFont(const TFont& AFont);
   bool ParentFont() const { return FParentFont; }
-  void SetParentFont(bool v) { FParentFont = v; }
+  void SetParentFont(bool v);  // true takes the parent's font at once
   bool ShowHint() const { return FShowHint; }
   void SetShowHint(bool v) { FShowHint = v; }
   const std::string& Hint() const { return FHint; }

@@ -204,8 +204,11 @@ void TQvWidget::keyPressEvent(QKeyEvent* e) {
     if (key == VK_TAB) wanted = wanted || (code & DLGC_WANTTAB);
     if (arrow) wanted = wanted || (code & DLGC_WANTARROWS);
     if (!wanted) {
-      if (TopParent(FControl)->DialogKey(key, shift)) return;
+      TWinControl* root = TopParent(FControl);
+      if (root->DialogKey(key, shift)) return;
       if (!alive || !FControl) return;
+      // Not on a form (a control in a Qt program's own layout): Qt's Tab chain moves on.
+      if (key == VK_TAB && !dynamic_cast<TForm*>(root) && QWidget::focusNextPrevChild(!(shift & ssShift))) return;
     }
   }
   FControl->KeyDown(key, shift);
@@ -246,6 +249,12 @@ void TQvWidget::closeEvent(QCloseEvent* e) {
 // the form's tab order decides instead.
 bool TQvWidget::focusNextPrevChild(bool next) {
   if (!FControl) return true;
-  if (TForm* form = GetParentForm(FControl)) form->SelectNext(form->ActiveControl(), next, true);
+  TForm* form = GetParentForm(FControl);
+  if (!form) return QWidget::focusNextPrevChild(next);
+  form->SelectNext(form->ActiveControl(), next, true);
   return true;
+}
+
+QSize TQvWidget::sizeHint() const {
+  return FControl ? QSize(FControl->Width(), FControl->Height()) : QWidget::sizeHint();
 }

@@ -40,6 +40,7 @@ class TQvWidget : public QWidget {
   void focusOutEvent(QFocusEvent* e) override;
   void closeEvent(QCloseEvent* e) override;
   bool focusNextPrevChild(bool next) override;
+  QSize sizeHint() const override;  // the control's size, for Qt layouts
 
  private:
   void Press(QMouseEvent* e, bool doubleClick);

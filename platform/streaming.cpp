@@ -204,9 +204,12 @@ void CheckSize(const std::string& text, int firstLine) {
 // hex data. Every error names the line it was found on.
 class TParser {
  public:
-  TParser(const std::string& text, int line) : S(text), Line(line) {}
+  TParser(const std::string& text, int line) : S(text), Line(line), FirstLine(line) {}
 
-  [[noreturn]] void Fail(const std::string& what) const { throw EReadError(Line, what); }
+  // At the end of the input the error names the last line, not the empty one after it.
+  [[noreturn]] void Fail(const std::string& what) const {
+    throw EReadError(AtEnd() && !S.empty() && S.back() == '\n' && Line > FirstLine ? Line - 1 : Line, what);
+  }
   bool AtEnd() const { return P >= S.size(); }
   char Cur() const { return S[P]; }
   int CurLine() const { return Line; }
@@ -441,7 +444,7 @@ class TParser {
         high = d;
         continue;
       }
-      if (bytes.size() >= kMaxBinary) Fail("hex data larger than 16 MiB");
+      if (bytes.size() >= kMaxBinary) throw EReadError(opened, "hex data larger than 16 MiB");
       bytes.push_back(static_cast<std::uint8_t>(high << 4 | d));
       high = -1;
     }
@@ -450,6 +453,7 @@ class TParser {
   const std::string& S;
   std::size_t P = 0;
   int Line;
+  int FirstLine;
 };
 
 struct TPendingRef {

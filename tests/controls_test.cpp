@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QTest>
+#include <QVBoxLayout>
 #include <QWidget>
 #include <QWindow>
 
@@ -241,7 +242,7 @@ TEST(Controls, EnterAndLeaveReachTheControlAndThePassOnReachesTheParent) {
 TEST(Controls, QtDoesNotMoveTheFocusOnClick) {
   TForm form(nullptr);
   TProbe* a = MakeProbe(&form, &form, "a", Rect(0, 0, 50, 30));
-  TProbe* b = MakeProbe(&form, &form, "b", Rect(60, 0, 50, 30));
+  TProbe* b = MakeProbe(&form, &form, "b", Rect(60, 0, 110, 30));
   ShowAndActivate(form);
   ASSERT_TRUE(a->Focused());  // the first tab stop got the focus on Show
   EXPECT_EQ(form.ActiveControl(), a);
@@ -250,6 +251,7 @@ TEST(Controls, QtDoesNotMoveTheFocusOnClick) {
   EXPECT_TRUE(a->Focused());
   EXPECT_FALSE(b->Focused());
   EXPECT_TRUE(Without(b->OwnLog, "focus") == b->OwnLog);
+  EXPECT_NE(std::find(b->OwnLog.begin(), b->OwnLog.end(), "b:down:R@10,10"), b->OwnLog.end());
   b->SetFocus();  // the control itself may take it
   EXPECT_TRUE(b->Focused());
   EXPECT_EQ(form.ActiveControl(), b);
@@ -273,7 +275,7 @@ TEST_P(KeyRouting, DialogCodeDecidesWhoGetsThePress) {
   TProbeForm form(nullptr);
   std::vector<std::string> log;
   MakeProbe(&form, &form, "a", Rect(0, 0, 50, 30), &log);
-  TProbe* b = MakeProbe(&form, &form, "b", Rect(60, 0, 50, 30), &log);
+  TProbe* b = MakeProbe(&form, &form, "b", Rect(60, 0, 110, 30), &log);
   b->DlgCode = c.DlgCode;
   ShowAndActivate(form);
   b->SetFocus();
@@ -426,13 +428,13 @@ TEST(Controls, SelectNextGoesRoundWithinTheParentAndSkipsWhatCannotTakeTheFocus)
   TForm form(nullptr);
   TProbe* panel = MakeProbe(&form, &form, "panel", Rect(0, 0, 300, 40), nullptr, false);
   TProbe* a = MakeProbe(&form, panel, "a", Rect(0, 0, 50, 30));
-  TProbe* off = MakeProbe(&form, panel, "off", Rect(60, 0, 50, 30), nullptr, false);
-  TProbe* b = MakeProbe(&form, panel, "b", Rect(120, 0, 50, 30));
-  TProbe* hidden = MakeProbe(&form, panel, "hidden", Rect(180, 0, 50, 30));
-  TProbe* disabled = MakeProbe(&form, panel, "disabled", Rect(240, 0, 50, 30));
+  TProbe* off = MakeProbe(&form, panel, "off", Rect(60, 0, 110, 30), nullptr, false);
+  TProbe* b = MakeProbe(&form, panel, "b", Rect(120, 0, 170, 30));
+  TProbe* hidden = MakeProbe(&form, panel, "hidden", Rect(180, 0, 230, 30));
+  TProbe* disabled = MakeProbe(&form, panel, "disabled", Rect(240, 0, 290, 30));
   hidden->SetVisible(false);
   disabled->SetEnabled(false);
-  TProbe* outside = MakeProbe(&form, &form, "outside", Rect(0, 50, 50, 30));
+  TProbe* outside = MakeProbe(&form, &form, "outside", Rect(0, 50, 50, 80));
   ShowAndActivate(form);
 
   EXPECT_EQ(panel->FindNextControl(a, true, true), b);
@@ -497,15 +499,16 @@ TEST(Controls, AlTopStacksInTopOrderAcrossTheClientWidth) {
 }
 
 TEST(Controls, AnchorRightKeepsTheDistanceMeasuredAgainstTheDesignSize) {
+  // The description was made at 380 wide; the window is 480 wide by the time loading ends.
   TForm form(nullptr);
   form.SetComponentState(csLoading, true);
-  form.SetClientWidth(380);
+  form.SetClientWidth(480);
   auto* panel = new TProbe(&form);
   auto* tool = new TProbe(&form);
   auto* plain = new TProbe(&form);
   for (TComponent* c : std::initializer_list<TComponent*>{panel, tool, plain}) c->SetComponentState(csLoading, true);
   panel->SetParent(&form);
-  panel->SetBounds(0, 0, 500, 32);  // stored bounds that the alignment will correct
+  panel->SetBounds(0, 0, 380, 32);
   panel->SetAlign(alTop);
   panel->SetDesignSize(TSize{380, 32});
   tool->SetParent(panel);
@@ -517,16 +520,16 @@ TEST(Controls, AnchorRightKeepsTheDistanceMeasuredAgainstTheDesignSize) {
   panel->Loaded();
   tool->Loaded();
   plain->Loaded();
-  EXPECT_EQ(panel->Width(), 380);
-  EXPECT_EQ(tool->Left(), 298);  // 380 - 9 - 73
-  form.SetClientWidth(480);
   EXPECT_EQ(panel->Width(), 480);
-  EXPECT_EQ(tool->Left(), 398);
+  EXPECT_EQ(tool->Left(), 398);  // 480 - 9 - 73, the 9 being 380 - 298 - 73
   EXPECT_EQ(plain->Left(), 98);
   EXPECT_EQ(panel->DesignSize(), (TSize{480, 32}));
-  tool->SetLeft(400);  // moved by hand: the new distance is kept from now on
   form.SetClientWidth(380);
-  EXPECT_EQ(tool->Left(), 300);
+  EXPECT_EQ(tool->Left(), 298);
+  tool->SetLeft(300);  // moved by hand: the new distance is kept from now on
+  form.SetClientWidth(480);
+  EXPECT_EQ(tool->Left(), 400);
+  EXPECT_EQ(plain->Left(), 98);
 }
 
 TEST(Controls, AnchorWithoutDesignSizeUsesTheClientSizeAndBothSidesStretch) {
@@ -621,6 +624,33 @@ TEST(Controls, ClientToScreenFollowsTheWidgets) {
   // Reparenting keeps the position inside the new parent.
   p->SetParent(&form);
   EXPECT_EQ(p->ClientToScreen(Point(0, 0)), Point(origin.X + 5, origin.Y + 7));
+}
+
+TEST(Controls, AWidgetInAQtLayoutTakesItsBoundsFromTheLayout) {
+  auto* host = new QWidget;
+  auto* layout = new QVBoxLayout(host);
+  layout->setContentsMargins(4, 6, 4, 6);
+  auto* stays = new TPanel(nullptr);    // outlives the host widget
+  TPanel* goes = new TPanel(nullptr);  // freed while in the layout
+  int resized = 0;
+  stays->OnResize = [&](TObject*) { ++resized; };
+  layout->addWidget(stays->Widget());
+  layout->addWidget(goes->Widget());
+  host->resize(200, 120);
+  host->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(host));
+  EXPECT_EQ(stays->Width(), 192);
+  EXPECT_EQ(stays->BoundsRect(), Rect(stays->Widget()->x(), stays->Widget()->y(), stays->Widget()->x() + 192,
+                                      stays->Widget()->y() + stays->Widget()->height()));
+  EXPECT_GE(resized, 1);
+  delete goes;
+  delete host;  // takes the remaining widget with it; the control lives on without one
+  EXPECT_EQ(stays->Widget(), nullptr);
+  stays->Invalidate();
+  stays->SetBounds(0, 0, 30, 20);
+  stays->UpdateSurface();
+  EXPECT_EQ(stays->Surface().Width(), 30);
+  delete stays;
 }
 
 // ---------------------------------------------------------------------------------------------
