@@ -1,12 +1,22 @@
 // Speed of the pixel filters on a face-sized bitmap (89 x 26) and on 1920 x 1080, in pixels per
-// second. The filters work in place, so each iteration filters the previous iteration's result.
+// second, beside their peers: OpenCV's box blur doing the blur's work on the same input (when
+// OpenCV is found), and memcpy passes over the same bytes as the floor. The filters work in
+// place, so each iteration filters the previous iteration's result; none of them branches on
+// pixel values, so that does not change their cost.
 #include "qvGlassFilters.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <random>
+#include <vector>
+
+#ifdef QV_HAVE_OPENCV
+#include <opencv2/core.hpp>
+#include <opencv2/imgproc.hpp>
+#endif
 
 namespace {
 
@@ -70,11 +80,73 @@ void BM_BlendMask(benchmark::State& state) {
   Report(state, *bmp);
 }
 
+// The bitmap's bytes (rows with their padding), the amount every memcpy floor copies.
+std::size_t Bytes(const TBitmap& bmp) {
+  return static_cast<std::size_t>(bmp.BytesPerLine()) * static_cast<std::size_t>(bmp.Height());
+}
+
+// The floor of the blur: eight passes (three across, four down, the grey phase) that copy the
+// bitmap's bytes, back and forth between the bitmap and a second buffer of the same size.
+void BM_Memcpy8(benchmark::State& state) {
+  auto bmp = NoiseBitmap(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), 1);
+  const std::size_t n = Bytes(*bmp);
+  std::vector<std::uint8_t> other(n);
+  std::uint8_t* a = bmp->ScanLine(0);
+  std::uint8_t* b = other.data();
+  for (auto _ : state) {
+    for (int pass = 0; pass < 8; ++pass) {
+      if (pass % 2 == 0) std::memcpy(b, a, n);
+      else std::memcpy(a, b, n);
+      benchmark::ClobberMemory();
+    }
+    benchmark::DoNotOptimize(a);
+  }
+  Report(state, *bmp);
+}
+
+// The floor of the tint and the glow: one pass copying the bitmap's bytes.
+void BM_Memcpy1(benchmark::State& state) {
+  auto bmp = NoiseBitmap(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), 2);
+  const std::size_t n = Bytes(*bmp);
+  std::vector<std::uint8_t> other(n);
+  for (auto _ : state) {
+    std::memcpy(other.data(), bmp->ScanLine(0), n);
+    benchmark::DoNotOptimize(other.data());
+    benchmark::ClobberMemory();
+  }
+  Report(state, *bmp);
+}
+
+#ifdef QV_HAVE_OPENCV
+// The same work with OpenCV on one thread, in place on the same 24-bit rows: three 3 x 1 box
+// blurs across and four 1 x 3 down with the edge pixels repeated, then the grey conversion
+// (into a one-channel image made once, outside the timed loop).
+void BM_OpenCVBlur(benchmark::State& state) {
+  cv::setNumThreads(1);
+  auto bmp = NoiseBitmap(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), 1);
+  cv::Mat m(bmp->Height(), bmp->Width(), CV_8UC3, bmp->ScanLine(0), static_cast<std::size_t>(bmp->BytesPerLine()));
+  cv::Mat grey(bmp->Height(), bmp->Width(), CV_8UC1);
+  for (auto _ : state) {
+    for (int pass = 0; pass < 3; ++pass) cv::blur(m, m, cv::Size(3, 1), cv::Point(-1, -1), cv::BORDER_REPLICATE);
+    for (int pass = 0; pass < 4; ++pass) cv::blur(m, m, cv::Size(1, 3), cv::Point(-1, -1), cv::BORDER_REPLICATE);
+    cv::cvtColor(m, grey, cv::COLOR_BGR2GRAY);
+    benchmark::DoNotOptimize(grey.data);
+    benchmark::ClobberMemory();
+  }
+  Report(state, *bmp);
+}
+#endif
+
 }  // namespace
 
 BENCHMARK(BM_BlurBitmap)->Args({89, 26})->Args({1920, 1080});
+#ifdef QV_HAVE_OPENCV
+BENCHMARK(BM_OpenCVBlur)->Args({89, 26})->Args({1920, 1080});
+#endif
+BENCHMARK(BM_Memcpy8)->Args({89, 26})->Args({1920, 1080});
 BENCHMARK(BM_TintRect)->Args({89, 26})->Args({1920, 1080});
 BENCHMARK(BM_FocusGlow)->Args({89, 26})->Args({1920, 1080});
+BENCHMARK(BM_Memcpy1)->Args({89, 26})->Args({1920, 1080});
 BENCHMARK(BM_BlendMask)->Args({89, 26})->Args({1920, 1080});
 
 BENCHMARK_MAIN();

@@ -30,7 +30,7 @@ void TBitmap::SetSize(int w, int h) {
   if (stride > std::numeric_limits<int>::max() || static_cast<std::uint64_t>(stride * h) > std::vector<std::uint8_t>().max_size())
     throw std::bad_alloc();
   std::vector<std::uint8_t> bits(static_cast<std::size_t>(stride * h), 0);
-  const int keepW = std::min(w, FWidth), keepH = std::min(h, FHeight);
+  const int keepW = std::min(w, FWidth), keepH = keepW > 0 ? std::min(h, FHeight) : 0;
   for (int y = 0; y < keepH; ++y) {
     const std::uint8_t* src = FBits.data() + static_cast<std::size_t>(y) * FStride;
     std::uint8_t* dst = bits.data() + static_cast<std::size_t>(y) * stride;

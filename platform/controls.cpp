@@ -180,7 +180,11 @@ void TControl::Click() {
 void TControl::DblClick() {
   if (OnDblClick) OnDblClick(this);
 }
+// Controls may call Resize after every move as well; OnResize fires once per change of size.
 void TControl::Resize() {
+  if (FWidth == FResizeNotifiedW && FHeight == FResizeNotifiedH) return;
+  FResizeNotifiedW = FWidth;
+  FResizeNotifiedH = FHeight;
   if (OnResize) OnResize(this);
 }
 void TControl::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {

@@ -140,6 +140,7 @@ class TControl : public TComponent {
   TControlStyle FControlStyle = csCaptureMouse | csClickEvents | csSetCaption | csDoubleClicks;
   // The distance to the parent's right and bottom edges kept by akRight / akBottom anchors.
   int FAnchorRight = 0, FAnchorBottom = 0;
+  int FResizeNotifiedW = -1, FResizeNotifiedH = -1;  // the size OnResize last reported
 
  private:
   friend class TWinControl;

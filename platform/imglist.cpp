@@ -4,6 +4,7 @@
 #include "imglist.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -229,7 +230,11 @@ void TCustomImageList::ReadStream(const std::vector<std::uint8_t>& Data) {
   if (Data.size() < kHeaderSize)
     Fail("truncated: the header needs 28 bytes, " + std::to_string(Data.size()) + " are there");
   if (U16(Data, 0) != kMagic) Fail("not an image-list stream ('IL' missing)");
-  if (U16(Data, 2) != kVersion) Fail("unsupported version " + std::to_string(U16(Data, 2)));
+  if (U16(Data, 2) != kVersion) {
+    char version[8];
+    std::snprintf(version, sizeof version, "%04X", U16(Data, 2));
+    Fail(std::string("unsupported version 0x") + version + " (expected 0x0101)");
+  }
   const int count = U16(Data, 4);
   TImageListStreamHeader header;
   header.Capacity = U16(Data, 6);

@@ -239,14 +239,18 @@ class TParser {
 
   // What stands at the current position, for messages.
   std::string Describe() const {
-    if (AtEnd()) return "the end of the input";
-    const auto c = static_cast<unsigned char>(Cur());
-    if (c == '\n') return "the end of the line";
-    if (IsIdentStart(Cur())) {
+    if (!AtEnd() && IsIdentStart(Cur())) {
       std::size_t e = P;
       while (e < S.size() && e - P < 40 && (IsIdentChar(S[e]) || S[e] == '.')) ++e;
       return "'" + S.substr(P, e - P) + "'";
     }
+    return DescribeChar();
+  }
+  // The one character at the current position.
+  std::string DescribeChar() const {
+    if (AtEnd()) return "the end of the input";
+    const auto c = static_cast<unsigned char>(Cur());
+    if (c == '\n') return "the end of the line";
     if (c >= 0x20 && c < 0x7F) return std::string("'") + Cur() + "'";
     char buf[16];
     std::snprintf(buf, sizeof buf, "byte 0x%02X", c);
@@ -438,7 +442,7 @@ class TParser {
         return TValue::FromBytes(std::move(bytes));
       }
       const int d = HexDigit(Cur());
-      if (d < 0) Fail("unexpected " + Describe() + " in hex data");
+      if (d < 0) Fail("unexpected " + DescribeChar() + " in hex data");
       ++P;
       if (high < 0) {
         high = d;

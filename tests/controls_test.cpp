@@ -845,6 +845,13 @@ TEST(Painting, InvalidateRepaintsOnTheNextPaintAndWindowDcDoesNot) {
   p->UpdateSurface();
   EXPECT_EQ(p->Paints, 3);
   EXPECT_EQ(p->Surface().Width(), 12);
+
+  // An opaque control is not erased before its paint.
+  p->SetControlStyle(p->ControlStyle() | csOpaque);
+  p->SetColor(clLime);
+  p->UpdateSurface();
+  EXPECT_EQ(p->Paints, 4);
+  EXPECT_EQ(p->Surface().GetPixelRGB(7, 7), ColorToRGB(clBlue));
 }
 
 TEST(Painting, TheWidgetPresentsTheSurface) {

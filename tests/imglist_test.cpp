@@ -128,7 +128,9 @@ void ExpectPattern(const TCustomImageList& list, const TSpec& s) {
         ASSERT_TRUE(list.GetPixel(i, x, y, c, clear));
         const bool wantClear = (s.Flags & ILC_MASK) && PatternClear(i, x, y);
         EXPECT_EQ(clear, wantClear) << i << " " << x << "," << y;
-        if (!PatternClear(i, x, y)) EXPECT_EQ(c, PatternColor(i, x, y)) << i << " " << x << "," << y;
+        if (!PatternClear(i, x, y)) {
+          EXPECT_EQ(c, PatternColor(i, x, y)) << i << " " << x << "," << y;
+        }
       }
     }
   }
@@ -312,7 +314,7 @@ TEST(DemoImageList, CommittedStreamMatchesThePictures) {
 TEST(DemoImageList, PictureTextErrorsNameTheLine) {
   const std::vector<std::pair<std::string, std::string>> rows = {
       {"a = #FF0000\n..a\n.b.\n", "x:3: character 'b' is not in the legend"},
-      {"a = #FF00\n", "x:1: bad colour"},
+      {"a = #FF00\n", "x:1: bad colour, expected #RRGGBB"},
       {"a = #FF0000\n..a\n.a\n", "x:3: row of 2 pixels, expected 3"},
       {"# nothing\n", "x: no picture"},
   };

@@ -33,9 +33,10 @@ inline TIconText ParseIconText(const std::string& text, const std::string& name)
     auto fail = [&](const std::string& what) { throw std::runtime_error(name + ":" + std::to_string(n) + ": " + what); };
     while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t')) line.pop_back();
     if (line.empty() || line[0] == '#') continue;
-    if (line.size() >= 11 && line.compare(1, 4, " = #") == 0) {
+    if (line.size() >= 5 && line.compare(1, 4, " = #") == 0) {
       if (!rows.empty()) fail("legend line after the picture");
       if (line[0] == '.') fail("'.' is transparent and takes no colour");
+      if (line.size() < 11 || (line.size() > 11 && line[11] != ' ')) fail("bad colour, expected #RRGGBB");
       unsigned rgb = 0;
       for (int i = 5; i < 11; ++i) {
         const char c = line[static_cast<std::size_t>(i)];

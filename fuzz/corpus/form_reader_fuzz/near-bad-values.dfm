@@ -1,0 +1,6 @@
+object F: TForm
+  Color = clNope
+  object P: TPanel
+    Align = alMiddle
+  end
+end

@@ -1,0 +1,3 @@
+object F: TForm
+  object I: TImageList
+    Width = 16
