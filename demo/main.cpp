@@ -12,5 +12,9 @@ int main(int argc, char** argv) {
   Application->Initialize();
   Application->SetMainFormOnTaskBar(true);
   Application->CreateForm(Form1);
-  return Application->Run();
+  const int status = Application->Run();
+  // Finalisation: the application frees its forms, and they their components.
+  delete Application;
+  Application = nullptr;
+  return status;
 }

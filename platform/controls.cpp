@@ -331,7 +331,8 @@ void TWinControl::RecreateWnd() {
 //   WM_PAINT             PaintHandler
 //   WM_ERASEBKGND        fill the client area with Color into the context in WParam (the
 //                        window surface when 0); nothing for csOpaque controls; Result 1
-//   WM_SETFOCUS          fire OnEnter            WM_KILLFOCUS   fire OnExit
+//   WM_SETFOCUS, WM_KILLFOCUS  nothing (OnEnter and OnExit come from the focus change itself,
+//                        whatever a control does with these messages)
 //   WM_WINDOWPOSCHANGED  when the client size differs from the last one handled and the
 //                        control is not loading: Resize, then Realign the children
 //   WM_GETDLGCODE        Result 0 (the control wants no dialog keys)
@@ -353,10 +354,7 @@ void TWinControl::Dispatch(TMessage& Message) {
       return;
     }
     case WM_SETFOCUS:
-      if (OnEnter) OnEnter(this);
-      return;
     case WM_KILLFOCUS:
-      if (OnExit) OnExit(this);
       return;
     case WM_WINDOWPOSCHANGED: {
       const int w = ClientWidth(), h = ClientHeight();

@@ -284,17 +284,17 @@ TPropInfo PointListProp(std::string Name, G Get, S Set) {
   return p;
 }
 
-// (cx cy): a size; written when not 0 x 0.
+// (cx cy): a size, each from 0 to Max; written when not 0 x 0.
 template <class T, class G, class S>
-TPropInfo SizeProp(std::string Name, G Get, S Set) {
+TPropInfo SizeProp(std::string Name, G Get, S Set, int Max = std::numeric_limits<int>::max()) {
   TPropInfo p;
   p.Name = std::move(Name);
   p.Get = [Get](TComponent& c) {
     const TSize s = std::invoke(Get, published_detail::As<T>(c));
     return TValue::FromList({TValue::FromInt(s.cx), TValue::FromInt(s.cy)});
   };
-  p.Set = [Set](TComponent& c, const TValue& v) {
-    const auto ints = published_detail::ExpectIntList(v, 0, std::numeric_limits<int>::max());
+  p.Set = [Set, Max](TComponent& c, const TValue& v) {
+    const auto ints = published_detail::ExpectIntList(v, 0, Max);
     if (ints.size() != 2) throw EPropertyError("expected two numbers (width height)");
     std::invoke(Set, published_detail::As<T>(c), TSize{static_cast<int>(ints[0]), static_cast<int>(ints[1])});
   };
@@ -316,9 +316,11 @@ inline TPropInfo IgnoredIntProp(std::string Name) {
 
 // ---------------------------------------------------------------------------------------------
 // Fonts: Prefix.Charset, .Color, .Height, .Name, .Style (all written while the font is stored)
-// and .Size (read only). Each value goes into the font object that Font(T&) hands out, never
+// and .Size (read only). Heights reach 1000 pixels (Size 750 points), far beyond any form's. Each value goes into the font object that Font(T&) hands out, never
 // through an owner's setter. Stored: whether the font is written at all (empty: always);
 // Changed: called after a value went into the font.
+inline constexpr std::int64_t kMaxFontHeight = 1000;
+
 template <class T>
 struct TFontStore {
   std::function<bool(T&)> Stored;
@@ -347,7 +349,7 @@ std::vector<TPropInfo> FontProps(const std::string& Prefix, A Font, TFontStore<T
                      [font](TComponent& c, const TValue& v) { font(c).SetColor(published_detail::ExpectColor(v)); }));
   out.push_back(make("Height", [font](TComponent& c) { return TValue::FromInt(font(c).Height()); },
                      [font](TComponent& c, const TValue& v) {
-                       font(c).SetHeight(static_cast<int>(published_detail::ExpectInt(v, -32768, 32767)));
+                       font(c).SetHeight(static_cast<int>(published_detail::ExpectInt(v, -kMaxFontHeight, kMaxFontHeight)));
                      }));
   out.push_back(make("Name", [font](TComponent& c) { return TValue::FromString(font(c).Name()); },
                      [font](TComponent& c, const TValue& v) { font(c).SetName(published_detail::ExpectString(v)); }));
@@ -357,7 +359,7 @@ std::vector<TPropInfo> FontProps(const std::string& Prefix, A Font, TFontStore<T
                      }));
   TPropInfo size = make("Size", [font](TComponent& c) { return TValue::FromInt(font(c).Size()); },
                         [font](TComponent& c, const TValue& v) {
-                          font(c).SetSize(static_cast<int>(published_detail::ExpectInt(v, -16384, 16384)));
+                          font(c).SetSize(static_cast<int>(published_detail::ExpectInt(v, -kMaxFontHeight * 3 / 4, kMaxFontHeight * 3 / 4)));
                         });
   size.IsStored = [](TComponent&) { return false; };
   out.push_back(std::move(size));
@@ -378,11 +380,23 @@ inline const std::vector<std::string>& AnchorNames() {
   return names;
 }
 
-template <class T> TPropInfo LeftProp() { return IntProp<T>("Left", [](T& c) { return c.Left(); }, [](T& c, int v) { c.SetLeft(v); }); }
-template <class T> TPropInfo TopProp() { return IntProp<T>("Top", [](T& c) { return c.Top(); }, [](T& c, int v) { c.SetTop(v); }); }
-template <class T> TPropInfo WidthProp() { return IntProp<T>("Width", [](T& c) { return c.Width(); }, [](T& c, int v) { c.SetWidth(v); }); }
-template <class T> TPropInfo HeightProp() { return IntProp<T>("Height", [](T& c) { return c.Height(); }, [](T& c, int v) { c.SetHeight(v); }); }
-// Left, Top, Width, Height: always written.
+// Positions and sizes as window systems take them (16 bits), so that no sum of them overflows.
+inline constexpr std::pair<std::int64_t, std::int64_t> kPositionRange{-32768, 32767};
+inline constexpr std::pair<std::int64_t, std::int64_t> kSizeRange{0, 32767};
+
+template <class T> TPropInfo LeftProp() {
+  return IntProp<T>("Left", [](T& c) { return c.Left(); }, [](T& c, int v) { c.SetLeft(v); }, std::nullopt, kPositionRange);
+}
+template <class T> TPropInfo TopProp() {
+  return IntProp<T>("Top", [](T& c) { return c.Top(); }, [](T& c, int v) { c.SetTop(v); }, std::nullopt, kPositionRange);
+}
+template <class T> TPropInfo WidthProp() {
+  return IntProp<T>("Width", [](T& c) { return c.Width(); }, [](T& c, int v) { c.SetWidth(v); }, std::nullopt, kSizeRange);
+}
+template <class T> TPropInfo HeightProp() {
+  return IntProp<T>("Height", [](T& c) { return c.Height(); }, [](T& c, int v) { c.SetHeight(v); }, std::nullopt, kSizeRange);
+}
+// Left, Top, Width, Height: always written; positions -32768 to 32767, sizes 0 to 32767.
 template <class T> std::vector<TPropInfo> BoundsProps() { return Props(LeftProp<T>(), TopProp<T>(), WidthProp<T>(), HeightProp<T>()); }
 
 template <class T> TPropInfo AlignProp() {
@@ -443,7 +457,8 @@ template <class T> TPropInfo VisibleProp() {
 }
 // The client size the description was made with (anchors measure against it); written when set.
 template <class T> TPropInfo DesignSizeProp() {
-  return SizeProp<T>("DesignSize", [](T& c) { return c.DesignSize(); }, [](T& c, TSize v) { c.SetDesignSize(v); });
+  return SizeProp<T>("DesignSize", [](T& c) { return c.DesignSize(); }, [](T& c, TSize v) { c.SetDesignSize(v); },
+                     static_cast<int>(kSizeRange.second));
 }
 // ExplicitLeft/Top/Width/Height: the bounds before alignment placed the control. They have no
 // effect at run time; the reader accepts them and the writer leaves them out.
@@ -501,9 +516,9 @@ template <class T> std::vector<TPropInfo> FormProps() {
   };
   return Props(LeftProp<T>(), TopProp<T>(), noWrite(WidthProp<T>()), noWrite(HeightProp<T>()), CaptionProp<T>(),
                IntProp<T>("ClientHeight", [](T& c) { return c.ClientHeight(); }, [](T& c, int v) { c.SetClientHeight(v); },
-                          std::nullopt, std::pair<std::int64_t, std::int64_t>{0, 32767}),
+                          std::nullopt, kSizeRange),
                IntProp<T>("ClientWidth", [](T& c) { return c.ClientWidth(); }, [](T& c, int v) { c.SetClientWidth(v); },
-                          std::nullopt, std::pair<std::int64_t, std::int64_t>{0, 32767}),
+                          std::nullopt, kSizeRange),
                BaseColorProp<T>(std::nullopt),
                FontProps<T>("Font", [](T& c) -> TFont& { return c.Font(); }),
                BoolProp<T>("OldCreateOrder", [](T& c) { return c.OldCreateOrder(); }, [](T& c, bool v) { c.SetOldCreateOrder(v); }),

@@ -230,11 +230,13 @@ void TQvWidget::focusInEvent(QFocusEvent* e) {
   if (!FControl || e->reason() == Qt::PopupFocusReason) return;
   if (TForm* form = GetParentForm(FControl); form && form != FControl) form->FActiveControl = FControl;
   FControl->Perform(WM_SETFOCUS, 0, 0);
+  if (FControl && FControl->OnEnter) FControl->OnEnter(FControl);
 }
 
 void TQvWidget::focusOutEvent(QFocusEvent* e) {
   if (!FControl || e->reason() == Qt::PopupFocusReason) return;
   FControl->Perform(WM_KILLFOCUS, 0, 0);
+  if (FControl && FControl->OnExit) FControl->OnExit(FControl);
 }
 
 void TQvWidget::closeEvent(QCloseEvent* e) {

@@ -310,3 +310,21 @@ TEST_F(GlassInput, FreedMenuIsNeverOpened) {
 }
 
 }  // namespace
+
+namespace {
+
+// The button keeps WM_SETFOCUS and WM_KILLFOCUS to itself; OnEnter and OnExit still come from
+// the focus change.
+TEST_F(GlassInput, FocusChangesFireEnterAndExit) {
+  second->SetFocus();
+  ProcessEvents();
+  button->OnEnter = [this](TObject*) { log.push_back("b.OnEnter"); };
+  button->OnExit = [this](TObject*) { log.push_back("b.OnExit"); };
+  button->SetFocus();
+  ProcessEvents();
+  third->SetFocus();
+  ProcessEvents();
+  EXPECT_EQ(log, (std::vector<std::string>{"b.OnEnter", "b.OnExit"}));
+}
+
+}  // namespace
