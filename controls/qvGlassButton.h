@@ -97,6 +97,11 @@ class TqvGlassButton : public TCustomControl {
   // Tints ARect of ABitmap toward AColor by ALevel/256, with the gloss band when Glossy is set.
   void TintRect(TBitmap* ABitmap, const TRect& ARect, TColor AColor, std::uint8_t ALevel);
 
+  // Assistive technology (qvGlassAccessible.cpp): a push button named by its caption, pressed
+  // as the face shows it, with a popup when it has a drop-down menu; pressing it is Enter.
+  TAccessibleInfo AccessibleInfo() const override;
+  void AccessiblePress() override;
+
  protected:
   void Notification(TComponent* AComponent, TOperation Operation) override;
   void Dispatch(TMessage& Message) override;

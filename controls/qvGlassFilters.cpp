@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -82,6 +83,126 @@ void BoxPass(std::uint8_t* ALine, std::ptrdiff_t AStride, int ALen, int ARadius,
   }
 }
 
+// ---------------------------------------------------------------------------------------------
+// The blur of radius 1, the one the glass button uses, as one sweep down the bitmap. Every pass
+// of radius 1 makes a sample the truncated mean of itself and its two neighbours along the line
+// (the end samples repeated), exactly what the running sums give: each output row of a pass
+// down needs only three rows of the pass before it. So each row is read once, blurred across
+// (in a row buffer), and fed through the passes down, each keeping its last three rows in a
+// ring; the last pass hands its row to the grey phase, which writes it back. Row y is written
+// back only after row y + passes down has been read, so working in place is safe.
+
+// Chunks of a fixed length let the compiler turn the byte loops into vector code at every
+// optimisation level; the rest of a row is done one byte at a time.
+constexpr int kChunk = 32;
+// Passes down kept in rings; more passes take the running sums.
+constexpr int kMaxRingPassesDown = 8;
+// The passes across work on blocks of up to 16 rows and about 4 KiB.
+constexpr int kAcrossBlockBytes = 4096;
+constexpr int kMaxAcrossBlock = 16;
+
+// On x86-64 the sweep is built twice, for AVX2 and for the basic instruction set, and the
+// program picks the one the processor runs when it starts; the kernels are inlined into both.
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define QV_SWEEP_TARGETS __attribute__((target_clones("avx2", "default")))
+#else
+#define QV_SWEEP_TARGETS
+#endif
+#define QV_KERNEL __attribute__((always_inline)) inline
+
+// floor(s / 3) for a sum of three bytes.
+QV_KERNEL std::uint8_t Third(unsigned s) { return static_cast<std::uint8_t>(static_cast<std::uint16_t>(s) / 3); }
+
+// One pass across a row of AWidth pixels: out[x] = (p[x - 1] + p[x] + p[x + 1]) div 3 per
+// channel, with p[-1] = p[0] and p[AWidth] = p[AWidth - 1].
+QV_KERNEL void AcrossRadius1(const std::uint8_t* __restrict ASrc, std::uint8_t* __restrict ADst, int AWidth) {
+  const int n = 3 * AWidth;
+  if (AWidth == 1) {
+    std::memcpy(ADst, ASrc, 3);
+    return;
+  }
+  for (int c = 0; c < 3; ++c) {
+    ADst[c] = Third(2u * ASrc[c] + ASrc[3 + c]);
+    ADst[n - 3 + c] = Third(ASrc[n - 6 + c] + 2u * ASrc[n - 3 + c]);
+  }
+  int i = 3;
+  for (; i + kChunk <= n - 3; i += kChunk)
+    for (int j = i; j < i + kChunk; ++j) ADst[j] = Third(ASrc[j - 3] + ASrc[j] + ASrc[j + 3]);
+  for (; i < n - 3; ++i) ADst[i] = Third(ASrc[i - 3] + ASrc[i] + ASrc[i + 3]);
+}
+
+// One row of a pass down: out = (up + mid + down) div 3 per byte; up and down are mid itself at
+// the top and bottom edges.
+QV_KERNEL void DownRadius1(const std::uint8_t* __restrict AUp, const std::uint8_t* __restrict AMid,
+                 const std::uint8_t* __restrict ADown, std::uint8_t* __restrict ADst, int ABytes) {
+  int i = 0;
+  for (; i + kChunk <= ABytes; i += kChunk)
+    for (int j = i; j < i + kChunk; ++j) ADst[j] = Third(AUp[j] + AMid[j] + ADown[j]);
+  for (; i < ABytes; ++i) ADst[i] = Third(AUp[i] + AMid[i] + ADown[i]);
+}
+
+// The grey phase of one row: g = (B + G + R) div 3 into all three channels.
+QV_KERNEL void GreyRow(const std::uint8_t* __restrict ASrc, std::uint8_t* __restrict ADst, int AWidth) {
+  for (int x = 0; x < AWidth; ++x, ASrc += 3, ADst += 3) {
+    const std::uint8_t g = Third(ASrc[0] + ASrc[1] + ASrc[2]);
+    ADst[0] = ADst[1] = ADst[2] = g;
+  }
+}
+
+// The row buffers of the sweep, kept between calls (only the user-interface thread blurs), so a
+// paint allocates nothing once the largest mask has been seen.
+std::uint8_t* SweepBuffer(std::size_t ABytes) {
+  thread_local std::vector<std::uint8_t> buffer;
+  if (buffer.size() < ABytes) buffer.resize(ABytes);
+  return buffer.data();
+}
+
+// APassesAcross >= 0 passes across, 1 <= APassesDown <= kMaxRingPassesDown passes down, then grey.
+// The passes across run on blocks of rows, one pass over the whole block before the next: a pass
+// reads its row three bytes either side of where the pass before wrote it, and reading bytes
+// just stored that way stalls; a block's worth of rows in between lets the stores settle.
+QV_SWEEP_TARGETS void BlurRadius1(const TRows& ARows, int APassesAcross, int APassesDown) {
+  const int width = ARows.Width, height = ARows.Height;
+  const int bytes = 3 * width;
+  const int block = std::clamp(kAcrossBlockBytes / bytes, 1, kMaxAcrossBlock);
+  // Two blocks for the passes across; the stage-0 ring with the block and the two rows the first
+  // pass down still needs; three rows per ring of the other passes down but the last; the last
+  // pass's row.
+  const int ring0Rows = block + 2;
+  const int rowCount = 2 * block + ring0Rows + 3 * (APassesDown - 1) + 1;
+  std::uint8_t* const buffer = SweepBuffer(static_cast<std::size_t>(bytes) * static_cast<std::size_t>(rowCount));
+  auto row = [&](int index) { return buffer + static_cast<std::ptrdiff_t>(bytes) * index; };
+  // Stage 0 is the rows across, stage k >= 1 pass down k; stage k's row r is in its ring.
+  auto ring = [&](int k, int r) {
+    return k == 0 ? row(2 * block + r % ring0Rows) : row(2 * block + ring0Rows + 3 * (k - 1) + r % 3);
+  };
+  std::uint8_t* const last = row(rowCount - 1);
+
+  // At step t, pass down k makes its row t - k, whose neighbour below (row t - k + 1 of stage
+  // k - 1) was made earlier in the same step; the rows across are made a block ahead.
+  for (int t = 0; t < height + APassesDown; ++t) {
+    if (t < height && t % block == 0) {
+      const int end = std::min(t + block, height);
+      if (APassesAcross == 0)
+        for (int r = t; r < end; ++r) std::memcpy(ring(0, r), ARows.Row(r), static_cast<std::size_t>(bytes));
+      for (int pass = 0; pass < APassesAcross; ++pass)
+        for (int r = t; r < end; ++r) {
+          const std::uint8_t* src = pass == 0 ? ARows.Row(r) : row(((pass - 1) % 2) * block + (r - t));
+          std::uint8_t* dst = pass == APassesAcross - 1 ? ring(0, r) : row((pass % 2) * block + (r - t));
+          AcrossRadius1(src, dst, width);
+        }
+    }
+    for (int k = 1; k <= APassesDown; ++k) {
+      const int r = t - k;
+      if (r < 0 || r >= height) continue;
+      const std::uint8_t* up = ring(k - 1, r > 0 ? r - 1 : r);
+      const std::uint8_t* down = ring(k - 1, r + 1 < height ? r + 1 : r);
+      DownRadius1(up, ring(k - 1, r), down, k == APassesDown ? last : ring(k, r), bytes);
+    }
+    if (const int r = t - APassesDown; r >= 0) GreyRow(last, ARows.Row(r), width);
+  }
+}
+
 }  // namespace
 
 TColor MixColors(TColor A, TColor B, int Percent) {
@@ -111,6 +232,12 @@ void BlurBitmap(TBitmap* ABitmap, int ARadius, int APasses) {
   if (ARadius == 0) return;
   TRows rows;
   if (ARadius < 0 || !GetRows(ABitmap, rows)) return;
+  // Radius 1 with a few passes (the button's 3 across, 4 down) takes the one-sweep form, which
+  // gives the same bytes as the running sums below.
+  if (ARadius == 1 && APasses >= 0 && APasses < kMaxRingPassesDown) {
+    BlurRadius1(rows, APasses, APasses + 1);
+    return;
+  }
   const std::int64_t entries = std::max(rows.Width, rows.Height) + 2 * static_cast<std::int64_t>(ARadius);
   // The running sums reach 255 * entries; a radius that would overflow 32 bits is left alone.
   if (entries * 255 > std::numeric_limits<std::int32_t>::max()) return;

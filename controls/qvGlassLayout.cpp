@@ -4,9 +4,10 @@
 
 namespace {
 
-// Centres an item of height h in a client area of height ch. For an item no taller than the
-// area this is (ch - h) div 2 with the odd pixel below; a taller item gets a negative offset
-// (an arithmetic shift, so it overhangs by the same amount above and below, the odd pixel below).
+// Centres an item of height h in a client area of height ch: floor((ch - h) / 2), an arithmetic
+// shift. For an item no taller than the area this is (ch - h) div 2, the odd free row below it;
+// a taller item gets a negative offset and overhangs both edges, by one row more at the top
+// when the difference is odd (never the 2^31 that an unsigned shift would give).
 int CentreOffset(int ch, int h) { return (ch - h) >> 1; }
 
 }  // namespace

@@ -50,6 +50,9 @@ class TqvVistaPanel : public TCustomControl {
   void GlassGradient(TCanvas& ACanvas, int AWidth, int AHeight, TColor c1, TColor c2, TColor c3,
                      TColor c4, bool Center);
 
+  // Assistive technology sees a grouping of its buttons (qvGlassAccessible.cpp).
+  TAccessibleInfo AccessibleInfo() const override;
+
  protected:
   void Dispatch(TMessage& Message) override;
   void CreateParams(TCreateParams& Params) override;

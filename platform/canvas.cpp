@@ -71,13 +71,24 @@ void DrawLine(TDeviceContext& dc, std::int64_t x0, std::int64_t y0, std::int64_t
   const std::int64_t major0 = xMajor ? x0 : y0, minor0 = xMajor ? y0 : x0;
   const std::int64_t majorLo = xMajor ? clip.Left : clip.Top, majorHi = xMajor ? clip.Right : clip.Bottom;
   const std::int64_t minorLo = xMajor ? clip.Top : clip.Left, minorHi = xMajor ? clip.Bottom : clip.Right;
-  // Spans reach 2^33 at most, so the products need 128 bits.
+  // Spans reach 2^33 at most, so the products need 128 bits; below 2^30 they fit in 64.
+  const bool small = n < (std::int64_t{1} << 30);
   auto offset = [&](std::int64_t i) {
+    if (small) return (2 * i * am + n) / (2 * n);
     return static_cast<std::int64_t>((static_cast<__int128>(2) * i * am + n) / (static_cast<__int128>(2) * n));
   };
   std::int64_t first = 0, last = n;
   LimitAxis(major0, sMajor, majorLo, majorHi, n, first, last);
   if (first >= last) return;
+  if (am == 0) {
+    // A horizontal or vertical line: every offset is 0, so it is inside or outside as a whole.
+    if (minor0 < minorLo || minor0 >= minorHi) return;
+    for (std::int64_t i = first; i < last; ++i) {
+      const std::int64_t major = major0 + sMajor * i;
+      dc.Bitmap->SetPixelRGB(static_cast<int>(xMajor ? major : minor0), static_cast<int>(xMajor ? minor0 : major), rgb);
+    }
+    return;
+  }
   // offset() never decreases with i: the minor coordinate leaves the clip at most once on each side.
   std::int64_t offLo, offHi;  // offsets that keep the minor coordinate inside: [offLo, offHi)
   if (sMinor > 0) offLo = minorLo - minor0, offHi = minorHi - minor0;

@@ -277,6 +277,9 @@ void TWinControl::RemoveControl(TControl* c) {
 
 void TWinControl::ApplyBounds() {
   if (!FWidget) return;
+  // Bounds the control set itself are what it asks Qt layouts for; bounds that follow a
+  // layout's geometry are not.
+  if (!FWidget->FFollowingQt) FWidget->SetPreferredSize(QSize(FWidth, FHeight));
   FWidget->FSettingGeometry = true;
   FWidget->setGeometry(FLeft, FTop, FWidth, FHeight);
   FWidget->FSettingGeometry = false;

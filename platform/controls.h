@@ -38,6 +38,25 @@ using TMouseEvent = std::function<void(TObject* Sender, TMouseButton Button, TSh
 using TMouseMoveEvent = std::function<void(TObject* Sender, TShiftState Shift, int X, int Y)>;
 using TKeyEvent = std::function<void(TObject* Sender, std::uint16_t& Key, TShiftState Shift)>;
 
+// What a windowed control tells assistive technology about itself (Qt-free; the host layer's
+// accessible.cpp passes it on to QAccessible).
+enum class TAccessibleRole : std::uint8_t {
+  Default,     // nothing special: the host's plain widget description (Qt's "client")
+  PushButton,  // a button that can be pressed
+  Grouping,    // a container that groups other controls
+};
+struct TAccessibleInfo {
+  TAccessibleRole Role = TAccessibleRole::Default;
+  std::string Name;         // what the control is called: its caption
+  std::string Description;  // more about it: its hint
+  bool Focusable = false;   // a tab stop
+  bool Focused = false;
+  bool Pressed = false;     // shown pressed
+  bool Unavailable = false; // disabled
+  bool HasPopup = false;    // opens a menu
+  bool CanPress = false;    // AccessiblePress does something
+};
+
 constexpr std::uint32_t WS_BORDER = 0x00800000;
 constexpr std::uint32_t WS_EX_CLIENTEDGE = 0x00000200;
 struct TCreateParams {
@@ -192,6 +211,12 @@ class TWinControl : public TControl {
   const TCreateParams& WindowParams() const;
   void RecreateWnd();
   int RecreateCount() const { return FRecreateCount; }
+
+  // The description for assistive technology. The base gives the Default role, the caption as
+  // name, the hint as description, and the focus and enabled states.
+  virtual TAccessibleInfo AccessibleInfo() const;
+  // The press action of assistive technology (only called when AccessibleInfo says CanPress).
+  virtual void AccessiblePress() {}
 
   // The window surface (client size, 24-bit) and whether a WM_PAINT is due.
   TBitmap& Surface() { return FSurface; }

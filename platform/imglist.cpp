@@ -290,7 +290,7 @@ void TCustomImageList::ReadStream(const std::vector<std::uint8_t>& Data) {
 
 // Transparent pixels keep the colour they have; empty slots are black and, in the mask, clear.
 std::vector<std::uint8_t> TCustomImageList::WriteStream() const {
-  const int capacity = std::max({FHeader.Capacity, Count(), 1});
+  const int capacity = std::min(std::max({FHeader.Capacity, Count(), 1}), kMaxImages);
   const int stripW = kSlotsPerRow * FWidth;
   const int stripH = (capacity + kSlotsPerRow - 1) / kSlotsPerRow * FHeight;
   const bool masked = (FHeader.Flags & ILC_MASK) != 0;
@@ -299,8 +299,8 @@ std::vector<std::uint8_t> TCustomImageList::WriteStream() const {
   Put16(d, kMagic);
   Put16(d, kVersion);
   Put16(d, static_cast<std::uint32_t>(Count()));
-  Put16(d, static_cast<std::uint32_t>(std::min(capacity, kMaxImages)));
-  Put16(d, static_cast<std::uint32_t>(FHeader.Grow));
+  Put16(d, static_cast<std::uint32_t>(capacity));
+  Put16(d, static_cast<std::uint32_t>(std::clamp(FHeader.Grow, 0, 0xFFFF)));
   Put16(d, static_cast<std::uint32_t>(FWidth));
   Put16(d, static_cast<std::uint32_t>(FHeight));
   Put32(d, FHeader.BkColor);

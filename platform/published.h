@@ -4,17 +4,18 @@
 // an optional declared default: the writer leaves the property out while it equals the default;
 // without one it is always written ("none: always written"). References are written when set.
 //
-//   RegisterClass(ContainerClass<TqvVistaPanel>("TqvVistaPanel", Props(
-//       AlignProp<TqvVistaPanel>(),
-//       AnchorsProp<TqvVistaPanel>(),
-//       BoolProp<TqvVistaPanel>("BottomLine", &TqvVistaPanel::BottomLine, &TqvVistaPanel::SetBottomLine, true),
-//       ColorProp<TqvVistaPanel>("Color1", &TqvVistaPanel::Color1, &TqvVistaPanel::SetColor1, clBlack),
-//       BaseFontProps<TqvVistaPanel>(),
-//       BoundsProps<TqvVistaPanel>(),
-//       ControlExtraProps<TqvVistaPanel>())));
+//   using P = TqvVistaPanel;
+//   RegisterClass(ContainerClass<P>("TqvVistaPanel", Props(
+//       BoundsProps<P>(), AlignProp<P>(), AnchorsProp<P>(),
+//       BoolProp<P>("BottomLine", &P::BottomLine, &P::SetBottomLine, true),
+//       ColorProp<P>("Color1", &P::Color1, &P::SetColor1, clBlack),
+//       BaseFontProps<P>(),
+//       ControlExtraProps<P>())));
 //
 // Props() flattens single properties and lists into one list, in the order given; that order is
-// the order the writer uses. The reader looks names up without regard to case.
+// the order the writer uses. The reader looks names up without regard to case. ComponentClass
+// makes a class that holds no nested objects, ContainerClass one whose nested objects become its
+// child controls, FormClass the root class of a form's own description.
 //
 // Value forms: IntProp numbers; BoolProp True/False; ColorProp a colour name (clWhite) when the
 // colour has one, else a number (both are read); EnumProp and SetProp names from a list (a set's

@@ -75,6 +75,8 @@ TQvWidget::TQvWidget(TWinControl* control) : FControl(control) {
   setAttribute(Qt::WA_NoSystemBackground);
   setMouseTracking(true);
   setFocusPolicy(Qt::NoFocus);
+  setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
+  InstallAccessibleFactory();
 }
 
 // Someone else (a Qt parent widget of a Qt program) deletes the widget: the control lives on
@@ -103,8 +105,13 @@ void TQvWidget::paintEvent(QPaintEvent*) {
   const TBitmap& s = FControl->FSurface;
   if (s.Width() <= 0 || s.Height() <= 0) return;
   const QImage image(s.ScanLine(0), s.Width(), s.Height(), s.BytesPerLine(), QImage::Format_BGR888);
+  // The surface is composed at logical size and drawn onto the widget's logical rectangle. On a
+  // screen with a device pixel ratio above 1 the painter scales it up; without
+  // SmoothPixmapTransform that repeats pixels (nearest neighbour) instead of interpolating, so
+  // frames, bevels and gradient steps stay exact and sharp, and text is pixel-doubled.
   QPainter painter(this);
-  painter.drawImage(0, 0, image);
+  painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+  painter.drawImage(QRect(0, 0, s.Width(), s.Height()), image);
 }
 
 // A move or resize that the control did not make itself (a Qt layout, the window system).
@@ -115,7 +122,16 @@ void TQvWidget::GeometryChanged() {
     return;
   }
   const QRect g = geometry();
+  QPointer<TQvWidget> alive(this);
+  FFollowingQt = true;
   FControl->SetBounds(g.x(), g.y(), g.width(), g.height());
+  if (alive) FFollowingQt = false;
+}
+
+void TQvWidget::SetPreferredSize(QSize s) {
+  if (s == FPreferredSize) return;
+  FPreferredSize = s;
+  updateGeometry();  // the layout holding the widget asks again
 }
 
 void TQvWidget::resizeEvent(QResizeEvent*) { GeometryChanged(); }
@@ -257,6 +273,5 @@ bool TQvWidget::focusNextPrevChild(bool next) {
   return true;
 }
 
-QSize TQvWidget::sizeHint() const {
-  return FControl ? QSize(FControl->Width(), FControl->Height()) : QWidget::sizeHint();
-}
+QSize TQvWidget::sizeHint() const { return FControl ? FPreferredSize : QWidget::sizeHint(); }
+QSize TQvWidget::minimumSizeHint() const { return FControl ? FPreferredSize : QWidget::minimumSizeHint(); }

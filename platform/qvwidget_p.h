@@ -22,6 +22,13 @@ class TQvWidget : public QWidget {
   // Set while the control itself moves or resizes the widget, so that the geometry events this
   // causes are not taken for a move by someone else (a Qt layout, the window system).
   bool FSettingGeometry = false;
+  // Set while a geometry that Qt gave the widget is passed on to the control's bounds.
+  bool FFollowingQt = false;
+
+  // The size the control gave itself (its own SetBounds, a form description, its parent's
+  // Align): what the widget asks Qt layouts for. A size a layout hands out does not change it,
+  // so a window that grew can shrink back.
+  void SetPreferredSize(QSize s);
 
  protected:
   bool event(QEvent* e) override;
@@ -40,7 +47,10 @@ class TQvWidget : public QWidget {
   void focusOutEvent(QFocusEvent* e) override;
   void closeEvent(QCloseEvent* e) override;
   bool focusNextPrevChild(bool next) override;
-  QSize sizeHint() const override;  // the control's size, for Qt layouts
+  // Both are the preferred size: a layout may give the widget more room (the size policy is
+  // Minimum horizontally, Fixed vertically, as for QPushButton), never less.
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
 
  private:
   void Press(QMouseEvent* e, bool doubleClick);
@@ -48,6 +58,7 @@ class TQvWidget : public QWidget {
 
   TWinControl* FControl;
   bool FClickArmed = false;  // a left press armed a click (csClickEvents)
+  QSize FPreferredSize{0, 0};
 };
 
 // A message posted with PostMessage, waiting in Qt's queue for its target widget.
@@ -64,3 +75,7 @@ class TPostedMessageEvent : public QEvent {
 // The key code for a Qt key (0 when the key has none) and the modifier and button state.
 std::uint16_t VirtualKeyFromQt(int key);
 TShiftState ShiftFromQt(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons);
+
+// Tells Qt's accessibility how to describe the controls' widgets (platform/accessible.cpp); the
+// widget constructor calls it, only the first call does anything.
+void InstallAccessibleFactory();

@@ -7,6 +7,14 @@
 //     Anchors = [akTop, akRight]    sets; (lists); {hex data}; numbers; identifiers
 //     object pnl1: TPanel ... end
 //   end
+//
+// Values: numbers (64-bit, negative too); 'strings' in UTF-8 with '' for a quote, joined with
+// #nnn character codes (#$hhh in hex, a UTF-16 pair of codes for one character) and, across
+// lines, with +; names (True, clWhite, alTop, a component's name); [sets]; (lists of numbers,
+// strings and names); {hex data}. Lists, sets and hex data may span lines. Keywords, class,
+// property and component names are matched without regard to case.
+// Limits, each an error naming its line: objects nested 64 deep, 10000 objects, a line or a
+// string of 16 MiB, hex data of 16 MiB, 65536 list items, 256 set elements, 64 MiB in all.
 #pragma once
 
 #include <cstdint>

@@ -52,6 +52,11 @@ QFont BaseFont(const TFont& font, int pixelSize, bool antialias) {
   // Grey-level antialiasing only: a mask's three bytes stay equal.
   f.setStyleStrategy(antialias ? QFont::StyleStrategy(QFont::PreferAntialias | QFont::NoSubpixelAntialias)
                                : QFont::NoAntialias);
+  // Faces are composed at logical size whatever the screen's device pixel ratio. Qt's default
+  // hinting turns itself off while high-DPI scaling is active (QT_SCALE_FACTOR, a 2x screen),
+  // which would change the glyphs and advances on the face; a fixed light (vertical-only)
+  // hinting, fontconfig's usual "hintslight", keeps the same text at every ratio.
+  f.setHintingPreference(QFont::PreferVerticalHinting);
   return f;
 }
 
@@ -74,15 +79,77 @@ QColor ToQColor(TColor c) {
   return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
 }
 
+// The last few extents measured. A face asks for the same caption's extent on every paint
+// (its layout, then each TextOut), and shaping the text is most of the cost. An extent depends
+// only on the font's name, height and style and on the text (the rest of TFont does not reach
+// the QFont), and on the fonts the application has: the cache is emptied when the font
+// database changes or the application object goes away. Used from the GUI thread only.
+class TExtentCache {
+ public:
+  bool Find(const TFont& font, const std::string& text, TSize& extent) {
+    for (const TEntry& e : FEntries)
+      if (e.Height == font.Height() && e.Style == font.Style() && e.Text == text && e.Name == font.Name()) {
+        extent = e.Extent;
+        return true;
+      }
+    return false;
+  }
+
+  void Add(const TFont& font, const std::string& text, TSize extent) {
+    Watch();
+    TEntry e{font.Name(), font.Height(), font.Style(), text, extent};
+    if (FEntries.size() < kSize) FEntries.push_back(std::move(e));
+    else FEntries[FNext] = std::move(e);
+    FNext = (FNext + 1) % kSize;
+  }
+
+ private:
+  static constexpr std::size_t kSize = 16;
+  struct TEntry {
+    std::string Name;
+    int Height;
+    TFontStyles Style;
+    std::string Text;
+    TSize Extent;
+  };
+
+  // Connects the emptying to the current application object, once per object.
+  void Watch() {
+    auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    if (app == FWatched) return;
+    FEntries.clear();
+    FWatched = app;
+    auto clear = [this] { FEntries.clear(); };
+    QObject::connect(app, &QGuiApplication::fontDatabaseChanged, app, clear);
+    QObject::connect(app, &QObject::destroyed, [this] {
+      FEntries.clear();
+      FWatched = nullptr;
+    });
+  }
+
+  std::vector<TEntry> FEntries;
+  std::size_t FNext = 0;
+  QGuiApplication* FWatched = nullptr;
+};
+
+TExtentCache& ExtentCache() {
+  static TExtentCache cache;
+  return cache;
+}
+
 }  // namespace
 
 int FontPixelSize(const TFont& font) { return HaveGuiApp() ? PixelSizeFor(font) : 0; }
 
 TSize TCanvas::TextExtent(const std::string& text) {
   if (!HaveGuiApp()) return TSize{};
+  TSize extent;
+  if (ExtentCache().Find(FFont, text, extent)) return extent;
   const QFontMetrics fm(ToQFont(FFont, true));
-  return TSize{fm.horizontalAdvance(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()))),
-               fm.ascent() + fm.descent()};
+  extent = TSize{fm.horizontalAdvance(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()))),
+                 fm.ascent() + fm.descent()};
+  ExtentCache().Add(FFont, text, extent);
+  return extent;
 }
 
 // The text cell's top-left corner is (x, y) and its baseline y + ascent. A solid brush fills
