@@ -251,6 +251,7 @@ void TWinControl::InsertControl(TControl* c) {
       w->FTabOrderWanted = -1;
       w->SetTabOrder(wanted);
     }
+    SyncQtTabChain(w);  // Qt's focus chain follows the tab order
   }
   if (c->FParentFont) {
     c->FFont.Assign(FFont);
@@ -300,6 +301,7 @@ void TWinControl::SetEnabled(bool v) {
 void TWinControl::SetTabStop(bool v) {
   FTabStop = v;
   SetWidgetPolicy();
+  SyncQtTabChain(this);  // a new tab stop takes its place in Qt's focus chain
 }
 
 // Qt's own click focus never runs: a control takes the focus itself when a press should give it.

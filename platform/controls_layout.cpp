@@ -117,6 +117,23 @@ void TWinControl::SetTabOrder(int v) {
   std::erase(list, this);
   const int pos = std::clamp(v, 0, static_cast<int>(list.size()));
   list.insert(list.begin() + pos, this);
+  SyncQtTabChain(this);
+}
+
+void SyncQtTabChain(TWinControl* control) {
+  TWinControl* root = control;
+  while (root->Parent()) root = root->Parent();
+  if (root->HasState(csLoading) || root->HasState(csDestroying)) return;
+  std::vector<TWinControl*> list;
+  root->GetTabOrderList(list);
+  // QWidget::setTabOrder leaves widgets without a focus policy alone: only tab stops take part.
+  QWidget* previous = nullptr;
+  for (TWinControl* c : list) {
+    QWidget* w = c->Widget();
+    if (!w || w->focusPolicy() == Qt::NoFocus) continue;
+    if (previous && previous->window() == w->window()) QWidget::setTabOrder(previous, w);
+    previous = w;
+  }
 }
 
 // The children that wished for a position while loading take it (in the order of their wishes,
@@ -134,6 +151,7 @@ void TWinControl::FixupTabList() {
     FTabList.insert(FTabList.begin() + static_cast<std::ptrdiff_t>(pos), w);
     w->FTabOrderWanted = -1;
   }
+  SyncQtTabChain(this);
 }
 
 void TWinControl::GetTabOrderList(std::vector<TWinControl*>& list) const {

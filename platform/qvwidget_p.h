@@ -79,3 +79,8 @@ TShiftState ShiftFromQt(Qt::KeyboardModifiers modifiers, Qt::MouseButtons button
 // Tells Qt's accessibility how to describe the controls' widgets (platform/accessible.cpp); the
 // widget constructor calls it, only the first call does anything.
 void InstallAccessibleFactory();
+
+// Puts the tab stops of control's tree (from its top parent down, in tab order) one after
+// another into Qt's focus chain, so that Qt's own Tab handling (a tree in a Qt program's
+// layout, with no form to handle Tab) walks them in tab order (controls_layout.cpp).
+void SyncQtTabChain(TWinControl* control);

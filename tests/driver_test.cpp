@@ -48,6 +48,27 @@ std::vector<std::string> Fired(const TRun& r) {
 
 using Lines = std::vector<std::string>;
 
+// Writes the lines to a file in dir and returns its path.
+QString WriteLines(const QTemporaryDir& dir, const char* name, const Lines& lines) {
+  const QString path = dir.filePath(name);
+  QFile f(path);
+  if (f.open(QIODevice::WriteOnly))
+    for (const std::string& l : lines) f.write((l + "\n").c_str());
+  return path;
+}
+
+// The lines of one object's own block in a dump, up to its first nested object or its end.
+Lines BlockOf(const Lines& dump, const std::string& name) {
+  Lines out;
+  bool in = false;
+  for (const std::string& l : dump) {
+    if (l.find("object " + name + ":") != std::string::npos) in = true;
+    else if (in && (l.find("object ") != std::string::npos || l.find_first_not_of(' ') == l.find("end"))) break;
+    if (in) out.push_back(l);
+  }
+  return out;
+}
+
 // btnGlass1 "Open..." (duo) is at 3,3 89 x 26 on vpnlTop; its arrow zone starts at x = 73.
 // btnGlass2 "Tool" (single, arrow, paRight) is at 298,3 73 x 26.
 TEST(Driver, TracesPerScript) {
@@ -101,12 +122,8 @@ TEST(Driver, ErrorsNameTheLineAndExitWith2) {
     EXPECT_NE(r.err.find(c.line), std::string::npos) << c.script << " -> " << r.err;
   }
   QTemporaryDir dir;
-  const QString bad = dir.filePath("bad.dfm");
-  QFile f(bad);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-  f.write("object Form1: TForm1\n  Caption = 'x'\n  object p: TNoSuchClass\n  end\nend\n");
-  f.close();
-  const TRun r = RunDemo({"--form", bad});
+  const TRun r = RunDemo(
+      {"--form", WriteLines(dir, "bad.dfm", {"object Form1: TForm1", "  Caption = 'x'", "  object p: TNoSuchClass", "  end", "end"})});
   EXPECT_EQ(r.status, 2);
   EXPECT_NE(r.err.find("line 3"), std::string::npos) << r.err;
 }
@@ -159,14 +176,7 @@ TEST(Driver, DumpReadsBackIdentically) {
   QTemporaryDir dir;
   const TRun first = RunDemo({"--dump-form"});
   ASSERT_EQ(first.status, 0) << first.err;
-  std::string text;
-  for (const std::string& l : first.lines) text += l + "\n";
-  const QString path = dir.filePath("dump.dfm");
-  QFile f(path);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-  f.write(text.data(), static_cast<qint64>(text.size()));
-  f.close();
-  const TRun second = RunDemo({"--form", path, "--dump-form"});
+  const TRun second = RunDemo({"--form", WriteLines(dir, "dump.dfm", first.lines), "--dump-form"});
   ASSERT_EQ(second.status, 0) << second.err;
   EXPECT_EQ(second.lines, first.lines);
 }
@@ -177,31 +187,13 @@ TEST(Driver, DeclaredDefaultRoundTrip) {
   QTemporaryDir dir;
   const TRun set = RunDemo({"--dump-form"}, "set qvGlassButton1.ColorDown 8421504\n");
   ASSERT_EQ(set.status, 0) << set.err;
-  std::string text, block;
-  bool inButton = false;
-  for (const std::string& l : set.lines) {
-    text += l + "\n";
-    if (l.find("object qvGlassButton1:") != std::string::npos) inButton = true;
-    else if (inButton && l.find("object ") != std::string::npos) inButton = false;
-    if (inButton) block += l + "\n";
-  }
+  const Lines block = BlockOf(set.lines, "qvGlassButton1");
   ASSERT_FALSE(block.empty());
-  EXPECT_EQ(block.find("ColorDown"), std::string::npos) << block;
-  const QString path = dir.filePath("dump.dfm");
-  QFile f(path);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-  f.write(text.data(), static_cast<qint64>(text.size()));
-  f.close();
-  const TRun back = RunDemo({"--form", path, "--dump-form"});
+  for (const std::string& l : block) EXPECT_EQ(l.find("ColorDown"), std::string::npos) << l;
+  const TRun back = RunDemo({"--form", WriteLines(dir, "dump.dfm", set.lines), "--dump-form"});
   ASSERT_EQ(back.status, 0) << back.err;
-  bool found = false;
-  inButton = false;
-  for (const std::string& l : back.lines) {
-    if (l.find("object qvGlassButton1:") != std::string::npos) inButton = true;
-    else if (inButton && l.find("object ") != std::string::npos) inButton = false;
-    if (inButton && l.find("ColorDown = clBlack") != std::string::npos) found = true;
-  }
-  EXPECT_TRUE(found);
+  const Lines again = BlockOf(back.lines, "qvGlassButton1");
+  EXPECT_NE(std::find(again.begin(), again.end(), "      ColorDown = clBlack"), again.end());
 }
 
 }  // namespace
