@@ -128,6 +128,13 @@ QV_KERNEL void AcrossRadius1(const std::uint8_t* __restrict ASrc, std::uint8_t* 
   int i = 3;
   for (; i + kChunk <= n - 3; i += kChunk)
     for (int j = i; j < i + kChunk; ++j) ADst[j] = Third(ASrc[j - 3] + ASrc[j] + ASrc[j + 3]);
+  // The rest as one more chunk that ends at the row's end, when the row is long enough: it
+  // writes some bytes again, with the same values.
+  if (i < n - 3 && n - 6 >= kChunk) {
+    i = n - 3 - kChunk;
+    for (int j = i; j < i + kChunk; ++j) ADst[j] = Third(ASrc[j - 3] + ASrc[j] + ASrc[j + 3]);
+    return;
+  }
   for (; i < n - 3; ++i) ADst[i] = Third(ASrc[i - 3] + ASrc[i] + ASrc[i + 3]);
 }
 
@@ -138,7 +145,42 @@ QV_KERNEL void DownRadius1(const std::uint8_t* __restrict AUp, const std::uint8_
   int i = 0;
   for (; i + kChunk <= ABytes; i += kChunk)
     for (int j = i; j < i + kChunk; ++j) ADst[j] = Third(AUp[j] + AMid[j] + ADown[j]);
+  if (i < ABytes && ABytes >= kChunk) {
+    i = ABytes - kChunk;
+    for (int j = i; j < i + kChunk; ++j) ADst[j] = Third(AUp[j] + AMid[j] + ADown[j]);
+    return;
+  }
   for (; i < ABytes; ++i) ADst[i] = Third(AUp[i] + AMid[i] + ADown[i]);
+}
+
+// Four passes down at once, for a step whose rows all have both neighbours: stage 0 gives rows
+// t - 2, t - 1, t (AStage0), and pass k makes its row t - k from its stage's rows t - k - 1 and
+// t - k (AUp[k], AMid[k]) and the row just made by the pass before, kept in a register; each
+// pass's new row goes to its ring (ARow[k]), the last one to ALast.
+QV_KERNEL void DownRadius1x4(const std::uint8_t* __restrict A0, const std::uint8_t* __restrict B0,
+                             const std::uint8_t* __restrict C0, const std::uint8_t* __restrict A1,
+                             const std::uint8_t* __restrict B1, std::uint8_t* __restrict W1,
+                             const std::uint8_t* __restrict A2, const std::uint8_t* __restrict B2,
+                             std::uint8_t* __restrict W2, const std::uint8_t* __restrict A3,
+                             const std::uint8_t* __restrict B3, std::uint8_t* __restrict W3,
+                             std::uint8_t* __restrict ALast, int ABytes) {
+  auto step = [&](int j) {
+    std::uint8_t v = Third(A0[j] + B0[j] + C0[j]);
+    W1[j] = v;
+    v = Third(A1[j] + B1[j] + v);
+    W2[j] = v;
+    v = Third(A2[j] + B2[j] + v);
+    W3[j] = v;
+    ALast[j] = Third(A3[j] + B3[j] + v);
+  };
+  int i = 0;
+  for (; i + kChunk <= ABytes; i += kChunk)
+    for (int j = i; j < i + kChunk; ++j) step(j);
+  if (i < ABytes && ABytes >= kChunk) {
+    for (int j = ABytes - kChunk; j < ABytes; ++j) step(j);
+    return;
+  }
+  for (; i < ABytes; ++i) step(i);
 }
 
 // The grey phase of one row: g = (B + G + R) div 3 into all three channels.
@@ -192,6 +234,13 @@ QV_SWEEP_TARGETS void BlurRadius1(const TRows& ARows, int APassesAcross, int APa
           AcrossRadius1(src, dst, width);
         }
     }
+    if (APassesDown == 4 && t >= 5 && t < height) {
+      DownRadius1x4(ring(0, t - 2), ring(0, t - 1), ring(0, t), ring(1, t - 3), ring(1, t - 2), ring(1, t - 1),
+                    ring(2, t - 4), ring(2, t - 3), ring(2, t - 2), ring(3, t - 5), ring(3, t - 4), ring(3, t - 3),
+                    last, bytes);
+      GreyRow(last, ARows.Row(t - 4), width);
+      continue;
+    }
     for (int k = 1; k <= APassesDown; ++k) {
       const int r = t - k;
       if (r < 0 || r >= height) continue;
@@ -200,6 +249,59 @@ QV_SWEEP_TARGETS void BlurRadius1(const TRows& ARows, int APassesAcross, int APa
       DownRadius1(up, ring(k - 1, r), down, k == APassesDown ? last : ring(k, r), bytes);
     }
     if (const int r = t - APassesDown; r >= 0) GreyRow(last, ARows.Row(r), width);
+  }
+}
+
+// White stays white through every pass and the grey phase, so only the part of the bitmap
+// that the non-white pixels can reach needs the work: their bounding box, widened by the passes
+// across at the sides and by the passes down at the top and bottom. Within that part the blur
+// gives the same bytes as on the whole bitmap: a pass spreads a change by one pixel, so the
+// part's edge pixels are still white whenever a pass reads them, just like the white pixels
+// beyond them that the whole bitmap would have repeated instead. False when all is white.
+QV_SWEEP_TARGETS bool NonWhitePart(const TRows& ARows, int APassesAcross, int APassesDown, TRows& APart) {
+  const int bytes = 3 * ARows.Width;
+  int left = bytes, right = -1, top = -1, bottom = -1;
+  for (int y = 0; y < ARows.Height; ++y) {
+    const std::uint8_t* p = ARows.Row(y);
+    // The first and the last byte that is not 0xFF, skipping white chunks whole.
+    int first = 0;
+    for (; first + kChunk <= bytes; first += kChunk) {
+      std::uint8_t all = 0xFF;
+      for (int j = first; j < first + kChunk; ++j) all &= p[j];
+      if (all != 0xFF) break;
+    }
+    while (first < bytes && p[first] == 0xFF) ++first;
+    if (first == bytes) continue;
+    int last = bytes - 1;
+    for (; last - kChunk >= first; last -= kChunk) {
+      std::uint8_t all = 0xFF;
+      for (int j = last - kChunk + 1; j <= last; ++j) all &= p[j];
+      if (all != 0xFF) break;
+    }
+    while (p[last] == 0xFF) --last;
+    left = std::min(left, first);
+    right = std::max(right, last);
+    if (top < 0) top = y;
+    bottom = y;
+  }
+  if (top < 0) return false;
+  const int x0 = std::max(left / 3 - APassesAcross, 0), x1 = std::min(right / 3 + 1 + APassesAcross, ARows.Width);
+  const int y0 = std::max(top - APassesDown, 0), y1 = std::min(bottom + 1 + APassesDown, ARows.Height);
+  APart = TRows{ARows.Row(y0) + 3 * static_cast<std::ptrdiff_t>(x0), ARows.Step, x1 - x0, y1 - y0};
+  return true;
+}
+
+// One row of the shadow blend, the mask in another bitmap than the pixels.
+QV_SWEEP_TARGETS void BlendRow(std::uint8_t* __restrict APx, const std::uint8_t* __restrict AMask, int AColumns,
+                               TRGB24 AColor) {
+  const std::uint16_t cB = AColor.B, cG = AColor.G, cR = AColor.R;
+  for (int x = 0; x < AColumns; ++x, APx += 3, AMask += 3) {
+    const std::uint16_t w = AMask[2], v = static_cast<std::uint16_t>(255 - w);
+    // keep(p, c, w) = c + floor(w * (p - c) / 256) = (w * p + (255 - w) * c + c) >> 8, whose
+    // terms are never negative and sum to at most 255 * 255 + 255, so 16 bits hold them
+    APx[0] = static_cast<std::uint8_t>(static_cast<std::uint16_t>(w * APx[0] + v * cB + cB) >> 8);
+    APx[1] = static_cast<std::uint8_t>(static_cast<std::uint16_t>(w * APx[1] + v * cG + cG) >> 8);
+    APx[2] = static_cast<std::uint8_t>(static_cast<std::uint16_t>(w * APx[2] + v * cR + cR) >> 8);
   }
 }
 
@@ -235,7 +337,8 @@ void BlurBitmap(TBitmap* ABitmap, int ARadius, int APasses) {
   // Radius 1 with a few passes (the button's 3 across, 4 down) takes the one-sweep form, which
   // gives the same bytes as the running sums below.
   if (ARadius == 1 && APasses >= 0 && APasses < kMaxRingPassesDown) {
-    BlurRadius1(rows, APasses, APasses + 1);
+    TRows part;
+    if (NonWhitePart(rows, APasses, APasses + 1, part)) BlurRadius1(part, APasses, APasses + 1);
     return;
   }
   const std::int64_t entries = std::max(rows.Width, rows.Height) + 2 * static_cast<std::int64_t>(ARadius);
@@ -382,6 +485,10 @@ void BlendMask(TBitmap* ADest, TBitmap* AMask, int ADestX, int ADestY, TRGB24 AC
   for (auto my = static_cast<int>(my0); my < my1; ++my) {
     const std::uint8_t* m = mask.Row(my) + 3 * static_cast<std::ptrdiff_t>(mx0);
     std::uint8_t* px = dst.Row(static_cast<int>(ADestY + my)) + 3 * static_cast<std::ptrdiff_t>(ADestX + mx0);
+    if (ADest != AMask) {
+      BlendRow(px, m, columns, AColor);
+      continue;
+    }
     for (int x = 0; x < columns; ++x, px += 3, m += 3) {
       const std::int32_t w = m[2];  // the grey level: the mask pixel's red byte
       px[0] = static_cast<std::uint8_t>(KeepStep(px[0], cB, w));

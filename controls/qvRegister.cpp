@@ -76,8 +76,7 @@ void RegisterVistaPanel() {
             ColorProp<P>("Color3", &P::Color3, &P::SetColor3, clBlack),
             ColorProp<P>("Color4", &P::Color4, &P::SetColor4, clBlack),
             ColorProp<P>("ColorFrame", &P::ColorFrame, &P::SetColorFrame, 13154960), BaseFontProps<P>(),
-            ParentBackgroundProp<P>(), ShowHintProp<P>(), TabOrderProp<P>(), TabStopProp<P>(), VisibleProp<P>(),
-            ControlExtraProps<P>())));
+            ParentBackgroundProp<P>(), ShowHintProp<P>(), VisibleProp<P>(), ControlExtraProps<P>())));
 }
 
 }  // namespace

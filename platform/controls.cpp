@@ -4,6 +4,7 @@
 #include "controls.h"
 
 #include <QWidget>
+#include <algorithm>
 
 #include "dc_private.h"
 #include "forms.h"
@@ -280,9 +281,14 @@ void TWinControl::ApplyBounds() {
   if (!FWidget) return;
   // Bounds the control set itself are what it asks Qt layouts for; bounds that follow a
   // layout's geometry are not.
-  if (!FWidget->FFollowingQt) FWidget->SetPreferredSize(QSize(FWidth, FHeight));
+  FWidget->ControlResized(FWidth, FHeight);
   FWidget->FSettingGeometry = true;
-  FWidget->setGeometry(FLeft, FTop, FWidth, FHeight);
+  // Qt keeps geometry within +-QWIDGETSIZE_MAX (2^24 - 1); the control keeps its own values.
+  static constexpr int kLimit = (1 << 24) - 1;
+  auto limit = [](int v) { return std::clamp(v, -kLimit, kLimit); };
+  const int left = limit(FLeft), top = limit(FTop);
+  FWidget->setGeometry(left, top, std::clamp(FWidth, 0, kLimit - std::max(left, 0)),
+                       std::clamp(FHeight, 0, kLimit - std::max(top, 0)));
   FWidget->FSettingGeometry = false;
 }
 

@@ -3,6 +3,8 @@
 // and the mask strip as Windows bitmap files holding the slots four to a row.
 #include "imglist.h"
 
+#include "dc_private.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -189,6 +191,37 @@ bool TCustomImageList::GetPixel(int Index, int X, int Y, TColor& Color, bool& Tr
 void TCustomImageList::Draw(TCanvas& Canvas, int X, int Y, int Index, bool Enabled) const {
   if (Index < 0 || Index >= Count()) return;
   const TImage& image = *FImages[static_cast<std::size_t>(Index)];
+  HDC dc = Canvas.Handle();
+  if (!dc || !dc->Bitmap) return;
+  if (!dc->Bitmap->Monochrome() && !image.Pixels.Monochrome() && image.Pixels.Width() >= FWidth &&
+      image.Pixels.Height() >= FHeight) {
+    // A colour target: the pixels that Canvas.SetPixel would set, written straight into the
+    // target's rows (the clip and the origin taken once, not per pixel).
+    TBitmap& target = *dc->Bitmap;
+    const TRect64 clip = DeviceClip(*dc);
+    const std::int64_t ox = std::int64_t{X} + dc->State.Origin.X, oy = std::int64_t{Y} + dc->State.Origin.Y;
+    for (int y = 0; y < FHeight; ++y) {
+      const std::int64_t ty = oy + y;
+      if (ty < clip.Top || ty >= clip.Bottom) continue;
+      const std::uint8_t* src = image.Pixels.ScanLine(y);
+      std::uint8_t* dst = target.ScanLine(static_cast<int>(ty));
+      for (int x = 0; x < FWidth; ++x) {
+        const std::int64_t tx = ox + x;
+        if (tx < clip.Left || tx >= clip.Right) continue;
+        if (image.Transparent[static_cast<std::size_t>(y) * static_cast<std::size_t>(FWidth) + static_cast<std::size_t>(x)]) continue;
+        const std::uint8_t* s = src + 3 * static_cast<std::size_t>(x);
+        std::uint8_t* d = dst + 3 * static_cast<std::size_t>(tx);
+        if (Enabled) {
+          d[0] = s[0], d[1] = s[1], d[2] = s[2];
+        } else {
+          const int grey = (s[2] * 77 + s[1] * 150 + s[0] * 29) >> 8;
+          const auto light = static_cast<std::uint8_t>((grey + 255) / 2);
+          d[0] = d[1] = d[2] = light;
+        }
+      }
+    }
+    return;
+  }
   for (int y = 0; y < FHeight; ++y) {
     for (int x = 0; x < FWidth; ++x) {
       if (image.Transparent[static_cast<std::size_t>(y) * static_cast<std::size_t>(FWidth) + static_cast<std::size_t>(x)]) continue;

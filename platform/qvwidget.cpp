@@ -128,9 +128,15 @@ void TQvWidget::GeometryChanged() {
   if (alive) FFollowingQt = false;
 }
 
-void TQvWidget::SetPreferredSize(QSize s) {
-  if (s == FPreferredSize) return;
-  FPreferredSize = s;
+void TQvWidget::ControlResized(int w, int h) {
+  QSize preferred = FPreferredSize;
+  if (!FFollowingQt) {
+    if (w != FControlSize.width()) preferred.setWidth(w);
+    if (h != FControlSize.height()) preferred.setHeight(h);
+  }
+  FControlSize = QSize(w, h);
+  if (preferred == FPreferredSize) return;
+  FPreferredSize = preferred;
   updateGeometry();  // the layout holding the widget asks again
 }
 

@@ -25,10 +25,12 @@ class TQvWidget : public QWidget {
   // Set while a geometry that Qt gave the widget is passed on to the control's bounds.
   bool FFollowingQt = false;
 
-  // The size the control gave itself (its own SetBounds, a form description, its parent's
-  // Align): what the widget asks Qt layouts for. A size a layout hands out does not change it,
-  // so a window that grew can shrink back.
-  void SetPreferredSize(QSize s);
+  // The control's bounds changed to w x h (TWinControl::ApplyBounds). The preferred size, what
+  // the widget asks Qt layouts for, is the size the control gave itself (its own SetBounds, a
+  // form description, its parent's Align), dimension by dimension: a size a layout hands out
+  // does not change it (so a window that grew can shrink back), nor does SetHeight change the
+  // preferred width of a control that a layout made wider.
+  void ControlResized(int w, int h);
 
  protected:
   bool event(QEvent* e) override;
@@ -59,6 +61,7 @@ class TQvWidget : public QWidget {
   TWinControl* FControl;
   bool FClickArmed = false;  // a left press armed a click (csClickEvents)
   QSize FPreferredSize{0, 0};
+  QSize FControlSize{0, 0};  // the control's size as last passed on
 };
 
 // A message posted with PostMessage, waiting in Qt's queue for its target widget.

@@ -127,3 +127,19 @@ TEST(GlassButtonModel, FreedReferencesAreForgottenAndOutliveTheButton) {
 }
 
 }  // namespace
+
+namespace {
+
+// Bounds far beyond what a window system can show are kept as given and do not fail.
+TEST(GlassButtonModel, ExtremeBoundsAreKept) {
+  TForm form(nullptr);
+  auto* b = new TqvGlassButton(&form);
+  b->SetBounds(2147483647, -2147483647, 2147483647, 2147483647);
+  EXPECT_EQ(b->Left(), 2147483647);
+  EXPECT_EQ(b->Width(), 2147483647);
+  b->SetBounds(3, 3, 57, 27);
+  b->UpdateSurface(true);
+  EXPECT_EQ(b->Surface().Width(), 57);
+}
+
+}  // namespace

@@ -32,7 +32,7 @@ void Set32(std::vector<std::uint8_t>& d, std::size_t at, std::uint32_t v) {
 }
 
 // A stream written here independently of the list's own writer.
-struct TSpec {
+struct TLayout {
   int Count = 5, Capacity = 8, W = 3, H = 2;
   std::uint16_t Flags = ILC_MASK | ILC_COLORDDB;
   int Bpp = 32;
@@ -84,7 +84,7 @@ void PutBmp(std::vector<std::uint8_t>& d, int w, int h, int bpp, bool topDown, c
   }
 }
 
-std::vector<std::uint8_t> MakeStream(const TSpec& s) {
+std::vector<std::uint8_t> MakeStream(const TLayout& s) {
   std::vector<std::uint8_t> d;
   Put16(d, 0x4C49);
   Put16(d, 0x0101);
@@ -116,7 +116,7 @@ std::vector<std::uint8_t> MakeStream(const TSpec& s) {
   return d;
 }
 
-void ExpectPattern(const TCustomImageList& list, const TSpec& s) {
+void ExpectPattern(const TCustomImageList& list, const TLayout& s) {
   ASSERT_EQ(list.Count(), s.Count);
   ASSERT_EQ(list.Width(), s.W);
   ASSERT_EQ(list.Height(), s.H);
@@ -139,7 +139,7 @@ void ExpectPattern(const TCustomImageList& list, const TSpec& s) {
 TEST(ImageListStream, EveryLayoutReadsAndWritesBack) {
   struct TRow {
     const char* Name;
-    TSpec Spec;
+    TLayout Layout;
   };
   const std::vector<TRow> rows = {
       {"32 bits, bottom-up", {}},
@@ -155,15 +155,15 @@ TEST(ImageListStream, EveryLayoutReadsAndWritesBack) {
   for (const TRow& row : rows) {
     SCOPED_TRACE(row.Name);
     TImageList list(nullptr);
-    list.ReadStream(MakeStream(row.Spec));
-    ExpectPattern(list, row.Spec);
-    EXPECT_EQ(list.StreamHeader().Capacity, row.Spec.Capacity);
-    EXPECT_EQ(list.StreamHeader().Flags, row.Spec.Flags);
+    list.ReadStream(MakeStream(row.Layout));
+    ExpectPattern(list, row.Layout);
+    EXPECT_EQ(list.StreamHeader().Capacity, row.Layout.Capacity);
+    EXPECT_EQ(list.StreamHeader().Flags, row.Layout.Flags);
 
     const std::vector<std::uint8_t> written = list.WriteStream();
     TImageList back(nullptr);
     back.ReadStream(written);
-    ExpectPattern(back, row.Spec);
+    ExpectPattern(back, row.Layout);
     EXPECT_EQ(back.WriteStream(), written);
   }
 }
