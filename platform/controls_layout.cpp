@@ -1,5 +1,6 @@
 // Placing children (Align, Anchors), the tab order, and moving the focus through it.
 #include <algorithm>
+#include <cstdint>
 
 #include <QWidget>
 
@@ -19,8 +20,12 @@ void TControl::UpdateAnchorRules() {
   const bool hasDesign = design.cx > 0 || design.cy > 0;
   const int refW = hasDesign ? design.cx : FParent->ClientWidth();
   const int refH = hasDesign ? design.cy : FParent->ClientHeight();
-  FAnchorRight = refW - (FLeft + FWidth);
-  FAnchorBottom = refH - (FTop + FHeight);
+  // In 64 bits and saturated: bounds may be anything an int holds.
+  auto distance = [](std::int64_t ref, std::int64_t pos, std::int64_t size) {
+    return static_cast<int>(std::clamp<std::int64_t>(ref - (pos + size), INT32_MIN, INT32_MAX));
+  };
+  FAnchorRight = distance(refW, FLeft, FWidth);
+  FAnchorBottom = distance(refH, FTop, FHeight);
 }
 
 bool TWinControl::ChildrenLoading() const {
@@ -79,17 +84,21 @@ void TWinControl::Realign() {
   for (TControl* c : std::vector<TControl*>(FControls)) {
     if (c->FAlign != alNone) continue;
     int l = c->FLeft, t = c->FTop, w = c->FWidth, h = c->FHeight;
+    // edge - distance - other, in 64 bits and saturated to an int
+    auto rest = [](std::int64_t edge, std::int64_t distance, std::int64_t other) {
+      return static_cast<int>(std::clamp<std::int64_t>(edge - distance - other, INT32_MIN, INT32_MAX));
+    };
     if (c->FAnchors & akRight) {
       if (c->FAnchors & akLeft)
-        w = pw - c->FAnchorRight - l;
+        w = std::max(0, rest(pw, c->FAnchorRight, l));
       else
-        l = pw - c->FAnchorRight - w;
+        l = rest(pw, c->FAnchorRight, w);
     }
     if (c->FAnchors & akBottom) {
       if (c->FAnchors & akTop)
-        h = ph - c->FAnchorBottom - t;
+        h = std::max(0, rest(ph, c->FAnchorBottom, t));
       else
-        t = ph - c->FAnchorBottom - h;
+        t = rest(ph, c->FAnchorBottom, h);
     }
     c->SetBounds(l, t, w, h);
   }

@@ -10,6 +10,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
+
 #include "forms.h"
 
 namespace {
@@ -129,6 +131,9 @@ void TQvWidget::GeometryChanged() {
 }
 
 void TQvWidget::ControlResized(int w, int h) {
+  // Layouts add sizes up: the hint stays within the sizes Qt can handle.
+  w = std::min(w, QWIDGETSIZE_MAX);
+  h = std::min(h, QWIDGETSIZE_MAX);
   QSize preferred = FPreferredSize;
   if (!FFollowingQt) {
     if (w != FControlSize.width()) preferred.setWidth(w);

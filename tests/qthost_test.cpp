@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -173,19 +174,21 @@ bool HasColour(const QImage& image, QRgb colour) {
   return false;
 }
 
-// A window holding a label and the panel, shown and active, with a focused button, a held one
+// A main window holding a label and the panel, shown and active, with a focused button, a held one
 // and a Down one; the panel's picture is taken while the window is active (a control in an
 // inactive window has no focus).
 struct TStyledHost {
-  QWidget window;
+  QMainWindow window;
   QLabel* label = new QLabel("label");
   std::unique_ptr<TqvVistaPanel> panel = MakePanel(320, {4, 80, 156});
   QImage picture;
 
   explicit TStyledHost(const QString& styleSheet) {
-    auto* layout = new QVBoxLayout(&window);
+    auto* central = new QWidget;
+    auto* layout = new QVBoxLayout(central);
     layout->addWidget(label);
     layout->addWidget(panel->Widget());
+    window.setCentralWidget(central);
     ButtonOf(*panel, 2)->SetDown(true);
     window.setStyleSheet(styleSheet);
     window.resize(340, 100);

@@ -53,7 +53,10 @@ differing() {
   [ "$status" -le 1 ] || fail "compare failed: $count"
   echo "$count"
 }
-pointer() { xdotool mousemove --window "$win" "$1" "$2"; sleep 0.3; }
+# The panels (rows 0..95) equal the headless screenshot, the rectangles given painted over.
+panels_match() { [ "$(differing 380x96+0+0 panels "$@")" = 0 ]; }
+glass_is_hot() { [ "$(differing 57x26+166+3 glass)" != 0 ]; }
+pointer() { xdotool mousemove --window "$win" "$1" "$2"; sleep 0.1; }
 
 unset QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS
 QT_QPA_PLATFORM=xcb "$qvdemo" 2>/dev/null &
@@ -65,13 +68,12 @@ geometry=$(xdotool getwindowgeometry "$win" | sed -n 's/.*Geometry: //p')
 [ "$geometry" = 380x171 ] || fail "the window is $geometry, not 380x171"
 sleep 0.3
 
-# 1. btnGlass5 "Glass" is at 166,3, 57 x 26 on the top panel.
+# 1. btnGlass5 "Glass" is at 166,3, 57 x 26 on the top panel. (Each picture is taken again
+#    for a while until it shows what is expected: the window repaints in its own time.)
 pointer 190 15
-glass="166,3 222,28"
-n=$(differing 380x96+0+0 hover "$glass") || exit 1
-[ "$n" = 0 ] || fail "hovering Glass changed $n pixels outside that button"
-n=$(differing 57x26+166+3 hover-glass) || exit 1
-[ "$n" != 0 ] || fail "the pointer over Glass did not make its face hot"
+wait_for glass_is_hot || fail "the pointer over Glass did not make its face hot"
+wait_for panels_match "166,3 222,28" ||
+  fail "hovering Glass changed $(differing 380x96+0+0 panels "166,3 222,28") pixels outside that button"
 
 # 2. btnGlass1 is at 3,3, 89 x 26: its arrow section starts 20 columns before its right edge.
 pointer 40 15
@@ -87,21 +89,21 @@ kill -0 "$pid" 2>/dev/null || fail "the demo ended"
 
 # 3. With the pointer off every button, the panels look exactly as the headless rendering.
 pointer 10 160
-n=$(differing 380x96+0+0 after-escape) || exit 1
-[ "$n" = 0 ] || fail "$n pixels of the panels differ from the headless screenshot after Escape"
+wait_for panels_match ||
+  fail "$(differing 380x96+0+0 panels) pixels of the panels differ from the headless screenshot after Escape"
 
 # 4. The first item ("Just for testing") lies at the top of the menu, below its frame.
 pointer $((3 + 89 - 10)) 15
 xdotool mousedown 1; sleep 0.1; xdotool mouseup 1
 wait_for menu_shown || fail "the menu did not open a second time"
 menu=$(menu_window | head -1)
-xdotool mousemove --window "$menu" 30 12; sleep 0.3
+xdotool mousemove --window "$menu" 30 12; sleep 0.2
 xdotool mousedown 1; sleep 0.1; xdotool mouseup 1
 wait_for menu_closed || fail "choosing a menu item did not close the menu"
 kill -0 "$pid" 2>/dev/null || fail "the demo ended after a menu item was chosen"
 pointer 10 160
-n=$(differing 380x96+0+0 after-item) || exit 1
-[ "$n" = 0 ] || fail "$n pixels of the panels differ from the headless screenshot after a menu item"
+wait_for panels_match ||
+  fail "$(differing 380x96+0+0 panels) pixels of the panels differ from the headless screenshot after a menu item"
 [ "$(visible_windows)" = "$win" ] || fail "windows other than the demo's are still shown"
 
 echo "realwindow: hover, drop-down menu, Escape, menu item and screenshots as expected"
