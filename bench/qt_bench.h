@@ -51,7 +51,6 @@ struct TGlassTarget {
 // Makes a window the active one, so that focus changes inside it take effect.
 inline void Activate(QWidget* w) {
   if (QApplication::activeWindow() == w) return;
-  w->raise();
   w->activateWindow();
   (void)QTest::qWaitForWindowActive(w, 200);
 }

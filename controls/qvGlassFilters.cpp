@@ -1,5 +1,5 @@
 // The glass button's pixel filters. Every filter walks scan lines (row 0 plus a byte step that
-// may be negative) and changes pixels with 32-bit integer arithmetic; a pixel is bytes B, G, R.
+// may be negative) and changes pixels with integer arithmetic; a pixel is bytes B, G, R.
 #include "qvGlassFilters.h"
 
 #include <algorithm>
@@ -93,7 +93,8 @@ void BoxPass(std::uint8_t* ALine, std::ptrdiff_t AStride, int ALen, int ARadius,
 // back only after row y + passes down has been read, so working in place is safe.
 
 // Chunks of a fixed length let the compiler turn the byte loops into vector code at every
-// optimisation level; the rest of a row is done one byte at a time.
+// optimisation level; the rest of a row is one more chunk that ends at the row's end (it
+// writes some bytes again, with the same values), or single bytes in a row under one chunk.
 constexpr int kChunk = 32;
 // Passes down kept in rings; more passes take the running sums.
 constexpr int kMaxRingPassesDown = 8;
@@ -114,11 +115,13 @@ constexpr int kMaxAcrossBlock = 16;
 QV_KERNEL std::uint8_t Third(unsigned s) { return static_cast<std::uint8_t>(static_cast<std::uint16_t>(s) / 3); }
 
 // One pass across a row of AWidth pixels: out[x] = (p[x - 1] + p[x] + p[x + 1]) div 3 per
-// channel, with p[-1] = p[0] and p[AWidth] = p[AWidth - 1].
-QV_KERNEL void AcrossRadius1(const std::uint8_t* __restrict ASrc, std::uint8_t* __restrict ADst, int AWidth) {
+// channel, with p[-1] = p[0] and p[AWidth] = p[AWidth - 1]. Between two passes across the row
+// is kept in 16-bit samples (values 0 .. 255 still), which saves widening and narrowing.
+template <class TIn, class TOut>
+QV_KERNEL void AcrossRadius1(const TIn* __restrict ASrc, TOut* __restrict ADst, int AWidth) {
   const int n = 3 * AWidth;
   if (AWidth == 1) {
-    std::memcpy(ADst, ASrc, 3);
+    for (int c = 0; c < 3; ++c) ADst[c] = static_cast<TOut>(ASrc[c]);
     return;
   }
   for (int c = 0; c < 3; ++c) {
@@ -128,8 +131,6 @@ QV_KERNEL void AcrossRadius1(const std::uint8_t* __restrict ASrc, std::uint8_t* 
   int i = 3;
   for (; i + kChunk <= n - 3; i += kChunk)
     for (int j = i; j < i + kChunk; ++j) ADst[j] = Third(ASrc[j - 3] + ASrc[j] + ASrc[j + 3]);
-  // The rest as one more chunk that ends at the row's end, when the row is long enough: it
-  // writes some bytes again, with the same values.
   if (i < n - 3 && n - 6 >= kChunk) {
     i = n - 3 - kChunk;
     for (int j = i; j < i + kChunk; ++j) ADst[j] = Third(ASrc[j - 3] + ASrc[j] + ASrc[j + 3]);
@@ -141,7 +142,7 @@ QV_KERNEL void AcrossRadius1(const std::uint8_t* __restrict ASrc, std::uint8_t* 
 // One row of a pass down: out = (up + mid + down) div 3 per byte; up and down are mid itself at
 // the top and bottom edges.
 QV_KERNEL void DownRadius1(const std::uint8_t* __restrict AUp, const std::uint8_t* __restrict AMid,
-                 const std::uint8_t* __restrict ADown, std::uint8_t* __restrict ADst, int ABytes) {
+                           const std::uint8_t* __restrict ADown, std::uint8_t* __restrict ADst, int ABytes) {
   int i = 0;
   for (; i + kChunk <= ABytes; i += kChunk)
     for (int j = i; j < i + kChunk; ++j) ADst[j] = Third(AUp[j] + AMid[j] + ADown[j]);
@@ -153,10 +154,10 @@ QV_KERNEL void DownRadius1(const std::uint8_t* __restrict AUp, const std::uint8_
   for (; i < ABytes; ++i) ADst[i] = Third(AUp[i] + AMid[i] + ADown[i]);
 }
 
-// Four passes down at once, for a step whose rows all have both neighbours: stage 0 gives rows
-// t - 2, t - 1, t (AStage0), and pass k makes its row t - k from its stage's rows t - k - 1 and
-// t - k (AUp[k], AMid[k]) and the row just made by the pass before, kept in a register; each
-// pass's new row goes to its ring (ARow[k]), the last one to ALast.
+// Four passes down at once, at a step t where every row involved has both neighbours: A0, B0, C0
+// are rows t - 2, t - 1, t of the rows across; pass k (1 to 3) makes its row t - k from rows
+// t - k - 1 and t - k of the stage before (Ak, Bk) and the row that stage has just made, which
+// stays in a register, and stores it into its ring (Wk); pass 4 makes row t - 4 into ALast.
 QV_KERNEL void DownRadius1x4(const std::uint8_t* __restrict A0, const std::uint8_t* __restrict B0,
                              const std::uint8_t* __restrict C0, const std::uint8_t* __restrict A1,
                              const std::uint8_t* __restrict B1, std::uint8_t* __restrict W1,
@@ -164,23 +165,33 @@ QV_KERNEL void DownRadius1x4(const std::uint8_t* __restrict A0, const std::uint8
                              std::uint8_t* __restrict W2, const std::uint8_t* __restrict A3,
                              const std::uint8_t* __restrict B3, std::uint8_t* __restrict W3,
                              std::uint8_t* __restrict ALast, int ABytes) {
-  auto step = [&](int j) {
-    std::uint8_t v = Third(A0[j] + B0[j] + C0[j]);
-    W1[j] = v;
-    v = Third(A1[j] + B1[j] + v);
-    W2[j] = v;
-    v = Third(A2[j] + B2[j] + v);
-    W3[j] = v;
-    ALast[j] = Third(A3[j] + B3[j] + v);
-  };
   int i = 0;
-  for (; i + kChunk <= ABytes; i += kChunk)
-    for (int j = i; j < i + kChunk; ++j) step(j);
-  if (i < ABytes && ABytes >= kChunk) {
-    for (int j = ABytes - kChunk; j < ABytes; ++j) step(j);
-    return;
+  for (;; i += kChunk) {
+    if (i + kChunk > ABytes) {
+      if (i == ABytes) return;
+      if (ABytes < kChunk) break;
+      i = ABytes - kChunk;
+    }
+    for (int j = i; j < i + kChunk; ++j) {
+      const std::uint8_t v1 = Third(A0[j] + B0[j] + C0[j]);
+      const std::uint8_t v2 = Third(A1[j] + B1[j] + v1);
+      const std::uint8_t v3 = Third(A2[j] + B2[j] + v2);
+      W1[j] = v1;
+      W2[j] = v2;
+      W3[j] = v3;
+      ALast[j] = Third(A3[j] + B3[j] + v3);
+    }
+    if (i + kChunk == ABytes) return;
   }
-  for (; i < ABytes; ++i) step(i);
+  for (; i < ABytes; ++i) {
+    const std::uint8_t v1 = Third(A0[i] + B0[i] + C0[i]);
+    const std::uint8_t v2 = Third(A1[i] + B1[i] + v1);
+    const std::uint8_t v3 = Third(A2[i] + B2[i] + v2);
+    W1[i] = v1;
+    W2[i] = v2;
+    W3[i] = v3;
+    ALast[i] = Third(A3[i] + B3[i] + v3);
+  }
 }
 
 // The grey phase of one row: g = (B + G + R) div 3 into all three channels.
@@ -210,14 +221,18 @@ QV_SWEEP_TARGETS void BlurRadius1(const TRows& ARows, int APassesAcross, int APa
   // Two blocks for the passes across; the stage-0 ring with the block and the two rows the first
   // pass down still needs; three rows per ring of the other passes down but the last; the last
   // pass's row.
+  // The rows between two passes across hold 16-bit samples (values 0 .. 255 still), two bytes
+  // each, which saves widening and narrowing in between; the rings hold bytes (16-bit rings
+  // were seen to be slower: twice the data to move).
   const int ring0Rows = block + 2;
-  const int rowCount = 2 * block + ring0Rows + 3 * (APassesDown - 1) + 1;
+  const int rowCount = 4 * block + ring0Rows + 3 * (APassesDown - 1) + 1;
   std::uint8_t* const buffer = SweepBuffer(static_cast<std::size_t>(bytes) * static_cast<std::size_t>(rowCount));
   auto row = [&](int index) { return buffer + static_cast<std::ptrdiff_t>(bytes) * index; };
-  // Stage 0 is the rows across, stage k >= 1 pass down k; stage k's row r is in its ring.
-  auto ring = [&](int k, int r) {
-    return k == 0 ? row(2 * block + r % ring0Rows) : row(2 * block + ring0Rows + 3 * (k - 1) + r % 3);
-  };
+  auto across = [&](int b, int r) { return reinterpret_cast<std::uint16_t*>(row(2 * (b * block + r))); };
+  // Stage 0 is the rows across (ring0), stage k >= 1 pass down k (ring); stage k's row r is in
+  // its ring.
+  auto ring0 = [&](int r) { return row(4 * block + r % ring0Rows); };
+  auto ring = [&](int k, int r) { return row(4 * block + ring0Rows + 3 * (k - 1) + r % 3); };
   std::uint8_t* const last = row(rowCount - 1);
 
   // At step t, pass down k makes its row t - k, whose neighbour below (row t - k + 1 of stage
@@ -226,16 +241,18 @@ QV_SWEEP_TARGETS void BlurRadius1(const TRows& ARows, int APassesAcross, int APa
     if (t < height && t % block == 0) {
       const int end = std::min(t + block, height);
       if (APassesAcross == 0)
-        for (int r = t; r < end; ++r) std::memcpy(ring(0, r), ARows.Row(r), static_cast<std::size_t>(bytes));
+        for (int r = t; r < end; ++r) std::memcpy(ring0(r), ARows.Row(r), static_cast<std::size_t>(bytes));
       for (int pass = 0; pass < APassesAcross; ++pass)
         for (int r = t; r < end; ++r) {
-          const std::uint8_t* src = pass == 0 ? ARows.Row(r) : row(((pass - 1) % 2) * block + (r - t));
-          std::uint8_t* dst = pass == APassesAcross - 1 ? ring(0, r) : row((pass % 2) * block + (r - t));
-          AcrossRadius1(src, dst, width);
+          const bool first = pass == 0, final = pass == APassesAcross - 1;
+          if (first && final) AcrossRadius1(ARows.Row(r), ring0(r), width);
+          else if (first) AcrossRadius1(ARows.Row(r), across(0, r - t), width);
+          else if (final) AcrossRadius1(across((pass - 1) % 2, r - t), ring0(r), width);
+          else AcrossRadius1(across((pass - 1) % 2, r - t), across(pass % 2, r - t), width);
         }
     }
     if (APassesDown == 4 && t >= 5 && t < height) {
-      DownRadius1x4(ring(0, t - 2), ring(0, t - 1), ring(0, t), ring(1, t - 3), ring(1, t - 2), ring(1, t - 1),
+      DownRadius1x4(ring0(t - 2), ring0(t - 1), ring0(t), ring(1, t - 3), ring(1, t - 2), ring(1, t - 1),
                     ring(2, t - 4), ring(2, t - 3), ring(2, t - 2), ring(3, t - 5), ring(3, t - 4), ring(3, t - 3),
                     last, bytes);
       GreyRow(last, ARows.Row(t - 4), width);
@@ -244,9 +261,9 @@ QV_SWEEP_TARGETS void BlurRadius1(const TRows& ARows, int APassesAcross, int APa
     for (int k = 1; k <= APassesDown; ++k) {
       const int r = t - k;
       if (r < 0 || r >= height) continue;
-      const std::uint8_t* up = ring(k - 1, r > 0 ? r - 1 : r);
-      const std::uint8_t* down = ring(k - 1, r + 1 < height ? r + 1 : r);
-      DownRadius1(up, ring(k - 1, r), down, k == APassesDown ? last : ring(k, r), bytes);
+      const int up = r > 0 ? r - 1 : r, down = r + 1 < height ? r + 1 : r;
+      auto stage = [&](int s, int q) { return s == 0 ? ring0(q) : ring(s, q); };
+      DownRadius1(stage(k - 1, up), stage(k - 1, r), stage(k - 1, down), k == APassesDown ? last : ring(k, r), bytes);
     }
     if (const int r = t - APassesDown; r >= 0) GreyRow(last, ARows.Row(r), width);
   }
@@ -302,6 +319,33 @@ QV_SWEEP_TARGETS void BlendRow(std::uint8_t* __restrict APx, const std::uint8_t*
     APx[0] = static_cast<std::uint8_t>(static_cast<std::uint16_t>(w * APx[0] + v * cB + cB) >> 8);
     APx[1] = static_cast<std::uint8_t>(static_cast<std::uint16_t>(w * APx[1] + v * cG + cG) >> 8);
     APx[2] = static_cast<std::uint8_t>(static_cast<std::uint16_t>(w * APx[2] + v * cR + cR) >> 8);
+  }
+}
+
+// One row of the focus glow: each column's weight d = 255 - q (as a byte), then the left half
+// blended with keep(p, c, d), then every column's q moved on to the next row.
+QV_SWEEP_TARGETS void GlowRow(std::uint8_t* __restrict ALine, std::uint8_t* __restrict AWeights,
+                              const std::int32_t* __restrict AQStep, const std::int32_t* __restrict ARStep,
+                              std::int32_t* __restrict AQ, std::int32_t* __restrict ARem, int AHalf, int AHeight,
+                              TRGB24 AColor) {
+  for (int x = 0; x < AHalf; ++x) AWeights[x] = static_cast<std::uint8_t>(255 - AQ[x]);
+  const std::uint16_t cB = AColor.B, cG = AColor.G, cR = AColor.R;
+  std::uint8_t* px = ALine;
+  for (int x = 0; x < AHalf; ++x, px += 3) {
+    const std::uint16_t d = AWeights[x], e = static_cast<std::uint16_t>(255 - d);
+    // keep(p, c, d) = (d * p + (255 - d) * c + c) >> 8, as in BlendRow
+    px[0] = static_cast<std::uint8_t>(static_cast<std::uint16_t>(d * px[0] + e * cB + cB) >> 8);
+    px[1] = static_cast<std::uint8_t>(static_cast<std::uint16_t>(d * px[1] + e * cG + cG) >> 8);
+    px[2] = static_cast<std::uint8_t>(static_cast<std::uint16_t>(d * px[2] + e * cR + cR) >> 8);
+  }
+  for (int x = 0; x < AHalf; ++x) {
+    // q * Height + rem grows by Wx = QStep * Height + RStep; a remainder that reaches Height
+    // carries one into q
+    AQ[x] += AQStep[x];
+    ARem[x] += ARStep[x];
+    const std::int32_t carry = ARem[x] >= AHeight ? 1 : 0;
+    ARem[x] -= carry * AHeight;
+    AQ[x] += carry;
   }
 }
 
@@ -431,40 +475,28 @@ void FocusGlow(TBitmap* ABitmap, std::uint8_t AAmount, TColor AColor) {
 
   // q = (Wx * y) div Height, kept per column as a quotient and a remainder that grow by Wx each
   // row (q * Height + rem = Wx * y, 0 <= rem < Height): no division per pixel, no overflow.
-  struct TColumn {
-    std::int32_t QStep, RStep, Q, Rem;
-  };
-  std::vector<TColumn> cols(static_cast<std::size_t>(half));
+  // Per row the columns' weights d = 255 - q go into a byte array; the blend then runs along
+  // the row, and the blended left half is mirrored onto the right afterwards (the mirrored
+  // columns are never blended, so the order does not matter).
+  std::vector<std::int32_t> cols(4 * static_cast<std::size_t>(half));
+  std::int32_t* const qStep = cols.data();
+  std::int32_t* const rStep = qStep + half;
+  std::int32_t* const q = rStep + half;
+  std::int32_t* const rem = q + half;
   for (int x = 0; x < half; ++x) {
     // Wx = MulDiv(AAmount, x, Half): rounded to the nearest, an exact half upward.
     const std::int32_t wx = MulDiv(AAmount, x, half);
-    cols[x] = TColumn{wx / height, wx % height, 0, 0};
+    qStep[x] = wx / height;
+    rStep[x] = wx % height;
+    q[x] = rem[x] = 0;
   }
-
+  std::vector<std::uint8_t> weights(static_cast<std::size_t>(half));
+  const TRGB24 colour{static_cast<std::uint8_t>(cB), static_cast<std::uint8_t>(cG), static_cast<std::uint8_t>(cR)};
   for (int y = 0; y < height; ++y) {
     std::uint8_t* const line = rows.Row(y);
-    std::uint8_t* px = line;
-    for (int x = 0; x < half; ++x, px += 3) {
-      TColumn& col = cols[x];
-      // d = 255 - q, as a byte
-      const auto d = static_cast<std::uint8_t>(255 - col.Q);
-      px[0] = static_cast<std::uint8_t>(KeepStep(px[0], cB, d));
-      px[1] = static_cast<std::uint8_t>(KeepStep(px[1], cG, d));
-      px[2] = static_cast<std::uint8_t>(KeepStep(px[2], cR, d));
-      const int mirror = width - 1 - x;
-      if (x < mirror) {
-        std::uint8_t* m = line + 3 * static_cast<std::ptrdiff_t>(mirror);
-        m[0] = px[0];
-        m[1] = px[1];
-        m[2] = px[2];
-      }
-      col.Q += col.QStep;
-      col.Rem += col.RStep;
-      if (col.Rem >= height) {
-        col.Rem -= height;
-        ++col.Q;
-      }
-    }
+    GlowRow(line, weights.data(), qStep, rStep, q, rem, half, height, colour);
+    // The mirror: pixel W - 1 - x takes pixel x wherever x < W - 1 - x.
+    for (int x = 0, m = width - 1; x < m; ++x, --m) std::memcpy(line + 3 * static_cast<std::ptrdiff_t>(m), line + 3 * static_cast<std::ptrdiff_t>(x), 3);
   }
 }
 
