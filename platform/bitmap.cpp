@@ -92,7 +92,7 @@ TColor TBitmap::GetPixelRGB(int x, int y) const {
 
 void TBitmap::SetPixelRGB(int x, int y, TColor c) {
   if (x < 0 || x >= FWidth || y < 0 || y >= FHeight) return;
-  c = ColorToRGB(c);
+  if (c & 0xFF000000) c = ColorToRGB(c);  // an RGB value passes as it is
   std::uint8_t* row = ScanLine(y);
   if (FMonochrome) {
     const auto bit = static_cast<std::uint8_t>(0x80u >> (x & 7));

@@ -1,5 +1,6 @@
 // TFont and text: TFont is mapped to a QFont, TextExtent comes from QFontMetrics and TextOut
-// paints with QPainter straight onto the context's bitmap.
+// draws the glyphs' antialiased coverage (rasterised by QPainter once per font and text) onto
+// the context's bitmap.
 #include <QFont>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -84,34 +85,45 @@ QColor ToQColor(TColor c) {
 // only on the font's name, height and style and on the text (the rest of TFont does not reach
 // the QFont), and on the fonts the application has: the cache is emptied when the font
 // database changes or the application object goes away. Used from the GUI thread only.
-class TExtentCache {
+// Each entry also keeps the text's antialiased coverage once it has been drawn: a face draws
+// the same caption twice per paint (its shadow mask and the face) and again on every repaint,
+// and rasterising it through QPainter is most of a paint's cost.
+struct TTextEntry {
+  std::string Name;
+  int Height;
+  TFontStyles Style;
+  std::string Text;
+  TSize Extent;
+  QImage Coverage;  // Format_Alpha8, the cell with a margin of Margin pixels all round
+  int Margin = 0;
+  QRect Inked;      // the part of Coverage that is not 0
+};
+
+class TTextCache {
  public:
-  bool Find(const TFont& font, const std::string& text, TSize& extent) {
-    for (const TEntry& e : FEntries)
-      if (e.Height == font.Height() && e.Style == font.Style() && e.Text == text && e.Name == font.Name()) {
-        extent = e.Extent;
-        return true;
-      }
-    return false;
+  TTextEntry* Find(const TFont& font, const std::string& text) {
+    for (TTextEntry& e : FEntries)
+      if (e.Height == font.Height() && e.Style == font.Style() && e.Text == text && e.Name == font.Name()) return &e;
+    return nullptr;
   }
 
-  void Add(const TFont& font, const std::string& text, TSize extent) {
+  TTextEntry& Add(const TFont& font, const std::string& text, TSize extent) {
     Watch();
-    TEntry e{font.Name(), font.Height(), font.Style(), text, extent};
-    if (FEntries.size() < kSize) FEntries.push_back(std::move(e));
-    else FEntries[FNext] = std::move(e);
+    TTextEntry e{font.Name(), font.Height(), font.Style(), text, extent, QImage(), 0, QRect()};
+    TTextEntry* slot;
+    if (FEntries.size() < kSize) {
+      FEntries.push_back(std::move(e));
+      slot = &FEntries.back();
+    } else {
+      FEntries[FNext] = std::move(e);
+      slot = &FEntries[FNext];
+    }
     FNext = (FNext + 1) % kSize;
+    return *slot;
   }
 
  private:
-  static constexpr std::size_t kSize = 16;
-  struct TEntry {
-    std::string Name;
-    int Height;
-    TFontStyles Style;
-    std::string Text;
-    TSize Extent;
-  };
+  static constexpr std::size_t kSize = 32;
 
   // Connects the emptying to the current application object, once per object.
   void Watch() {
@@ -127,14 +139,78 @@ class TExtentCache {
     });
   }
 
-  std::vector<TEntry> FEntries;
+  std::vector<TTextEntry> FEntries;
   std::size_t FNext = 0;
   QGuiApplication* FWatched = nullptr;
 };
 
-TExtentCache& ExtentCache() {
-  static TExtentCache cache;
+TTextCache& TextCache() {
+  static TTextCache cache;
   return cache;
+}
+
+// The entry for the font and text, measured when new. Only while a QGuiApplication exists.
+TTextEntry& Lookup(const TFont& font, const std::string& text) {
+  if (TTextEntry* e = TextCache().Find(font, text)) return *e;
+  const QFontMetrics fm(ToQFont(font, true));
+  const TSize extent{fm.horizontalAdvance(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()))),
+                     fm.ascent() + fm.descent()};
+  return TextCache().Add(font, text, extent);
+}
+
+// The glyphs' coverage: the text drawn opaque on a transparent Alpha8 image, its cell at
+// (Margin, Margin), the margin (one cell height) leaving room for overhangs.
+const QImage& CoverageOf(TTextEntry& e, const TFont& font) {
+  if (!e.Coverage.isNull()) return e.Coverage;
+  e.Margin = e.Extent.cy;
+  const std::int64_t w = std::int64_t{e.Extent.cx} + 2 * e.Margin, h = std::int64_t{e.Extent.cy} + 2 * e.Margin;
+  if (w <= 0 || h <= 0 || w * h > (std::int64_t{1} << 26)) return e.Coverage;  // nothing, or too large to keep
+  e.Coverage = QImage(static_cast<int>(w), static_cast<int>(h), QImage::Format_Alpha8);
+  e.Coverage.fill(0);
+  QPainter p(&e.Coverage);
+  const QFont qf = ToQFont(font, true);
+  p.setFont(qf);
+  p.setPen(QColor(0, 0, 0, 255));
+  p.setRenderHint(QPainter::TextAntialiasing, true);
+  p.drawText(QPointF(e.Margin, e.Margin + QFontMetrics(qf).ascent()),
+             QString::fromUtf8(e.Text.data(), static_cast<qsizetype>(e.Text.size())));
+  p.end();
+  int left = e.Coverage.width(), top = e.Coverage.height(), right = -1, bottom = -1;
+  for (int y = 0; y < e.Coverage.height(); ++y) {
+    const std::uint8_t* row = e.Coverage.constScanLine(y);
+    for (int x = 0; x < e.Coverage.width(); ++x)
+      if (row[x]) {
+        left = std::min(left, x), right = std::max(right, x);
+        top = std::min(top, y), bottom = std::max(bottom, y);
+      }
+  }
+  e.Inked = right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+  return e.Coverage;
+}
+
+}  // namespace
+
+namespace {
+
+// Blends colour c into the 24-bit bitmap through the inked part of the coverage image placed
+// at device (x0, y0), inside clip only: each channel d becomes (c * a + d * (255 - a) + 127) div 255 for a coverage
+// a, so full coverage gives c exactly and none leaves d as it was.
+void BlendCoverage(TBitmap& bmp, const QImage& cov, const QRect& inked, std::int64_t x0, std::int64_t y0,
+                   const TRect64& clip, TColor c) {
+  if (cov.isNull() || inked.isEmpty()) return;
+  const TRect64 area = Intersect64(
+      TRect64{x0 + inked.left(), y0 + inked.top(), x0 + inked.right() + 1, y0 + inked.bottom() + 1}, clip);
+  if (area.IsEmpty()) return;
+  const int color[3] = {GetBValue(c), GetGValue(c), GetRValue(c)};
+  for (std::int64_t y = area.Top; y < area.Bottom; ++y) {
+    const std::uint8_t* a = cov.constScanLine(static_cast<int>(y - y0)) + (area.Left - x0);
+    std::uint8_t* d = bmp.ScanLine(static_cast<int>(y)) + 3 * area.Left;
+    for (std::int64_t x = area.Left; x < area.Right; ++x, ++a, d += 3) {
+      const int w = *a;
+      if (w == 0) continue;
+      for (int k = 0; k < 3; ++k) d[k] = static_cast<std::uint8_t>((color[k] * w + d[k] * (255 - w) + 127) / 255);
+    }
+  }
 }
 
 }  // namespace
@@ -143,13 +219,7 @@ int FontPixelSize(const TFont& font) { return HaveGuiApp() ? PixelSizeFor(font) 
 
 TSize TCanvas::TextExtent(const std::string& text) {
   if (!HaveGuiApp()) return TSize{};
-  TSize extent;
-  if (ExtentCache().Find(FFont, text, extent)) return extent;
-  const QFontMetrics fm(ToQFont(FFont, true));
-  extent = TSize{fm.horizontalAdvance(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()))),
-                 fm.ascent() + fm.descent()};
-  ExtentCache().Add(FFont, text, extent);
-  return extent;
+  return Lookup(FFont, text).Extent;
 }
 
 // The text cell's top-left corner is (x, y) and its baseline y + ascent. A solid brush fills
@@ -172,6 +242,12 @@ void TCanvas::TextOut(int x, int y, const std::string& text) {
 
   TBitmap& bmp = *dc->Bitmap;
   const bool mono = bmp.Monochrome();
+  if (!mono) {
+    TTextEntry& entry = Lookup(FFont, text);
+    const QImage& coverage = CoverageOf(entry, FFont);
+    BlendCoverage(bmp, coverage, entry.Inked, dx - entry.Margin, dy - entry.Margin, clip, ColorToRGB(FFont.Color()));
+    return;
+  }
   const QFont font = ToQFont(FFont, !mono);
   const QString str = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
   const QRect qclip(static_cast<int>(clip.Left), static_cast<int>(clip.Top), static_cast<int>(clip.Right - clip.Left),
@@ -187,11 +263,6 @@ void TCanvas::TextOut(int x, int y, const std::string& text) {
     p.drawText(QPointF(static_cast<double>(dx), static_cast<double>(dy + QFontMetrics(font).ascent())), str);
   };
 
-  if (!mono) {
-    QImage image(bmp.ScanLine(0), bmp.Width(), bmp.Height(), bmp.BytesPerLine(), QImage::Format_BGR888);
-    paint(image, QPoint(0, 0));
-    return;
-  }
   // Monochrome: draw on a 24-bit copy of the clip area and bring the result back.
   QImage image(qclip.size(), QImage::Format_BGR888);
   for (int j = 0; j < qclip.height(); ++j)
