@@ -100,51 +100,50 @@ std::vector<TPropInfo> Props(A&&... items) {
 // ---------------------------------------------------------------------------------------------
 // Single properties
 
+namespace published_detail {
+
+// A property whose value goes through two conversions: To(the getter's result) for the writer,
+// From(a description's value) for the setter (From throws EPropertyError); stored unless the
+// getter's value equals Default.
+template <class T, class G, class S, class To, class From>
+TPropInfo Converted(std::string Name, G Get, S Set, To to, From from, std::optional<std::int64_t> Default) {
+  TPropInfo p;
+  p.Name = std::move(Name);
+  p.Get = [Get, to](TComponent& c) { return to(std::invoke(Get, As<T>(c))); };
+  p.Set = [Set, from](TComponent& c, const TValue& v) { std::invoke(Set, As<T>(c), from(v)); };
+  p.IsStored = StoredUnless<T>(Get, Default);
+  return p;
+}
+
+}  // namespace published_detail
+
 // A whole number; the range defaults to that of the getter's type (0 to 255 for a byte).
 template <class T, class G, class S>
 TPropInfo IntProp(std::string Name, G Get, S Set, std::optional<std::int64_t> Default = std::nullopt,
                   std::optional<std::pair<std::int64_t, std::int64_t>> Range = std::nullopt) {
   using V = published_detail::ValueOf<G, T>;
   const auto range = Range ? *Range : published_detail::FullRange<V>();
-  TPropInfo p;
-  p.Name = std::move(Name);
-  p.Get = [Get](TComponent& c) {
-    return TValue::FromInt(static_cast<std::int64_t>(std::invoke(Get, published_detail::As<T>(c))));
-  };
-  p.Set = [Set, range](TComponent& c, const TValue& v) {
-    const std::int64_t i = published_detail::ExpectInt(v, range.first, range.second);
-    std::invoke(Set, published_detail::As<T>(c), static_cast<V>(i));
-  };
-  p.IsStored = published_detail::StoredUnless<T>(Get, Default);
-  return p;
+  return published_detail::Converted<T>(
+      std::move(Name), Get, Set, [](V v) { return TValue::FromInt(static_cast<std::int64_t>(v)); },
+      [range](const TValue& v) { return static_cast<V>(published_detail::ExpectInt(v, range.first, range.second)); },
+      Default);
 }
 
 template <class T, class G, class S>
 TPropInfo BoolProp(std::string Name, G Get, S Set, std::optional<bool> Default = std::nullopt) {
-  TPropInfo p;
-  p.Name = std::move(Name);
-  p.Get = [Get](TComponent& c) { return published_detail::BoolValue(std::invoke(Get, published_detail::As<T>(c))); };
-  p.Set = [Set](TComponent& c, const TValue& v) {
-    std::invoke(Set, published_detail::As<T>(c), published_detail::ExpectBool(v));
-  };
-  if (Default)
-    p.IsStored = [Get, d = *Default](TComponent& c) { return static_cast<bool>(std::invoke(Get, published_detail::As<T>(c))) != d; };
-  return p;
+  return published_detail::Converted<T>(
+      std::move(Name), Get, Set, [](bool v) { return published_detail::BoolValue(v); },
+      [](const TValue& v) { return published_detail::ExpectBool(v); },
+      Default ? std::optional<std::int64_t>(*Default) : std::nullopt);
 }
 
 // Written as its colour name when it has one (clWhite, clBtnFace), else as a number.
 template <class T, class G, class S>
 TPropInfo ColorProp(std::string Name, G Get, S Set, std::optional<TColor> Default = std::nullopt) {
-  TPropInfo p;
-  p.Name = std::move(Name);
-  p.Get = [Get](TComponent& c) {
-    return published_detail::ColorValue(static_cast<TColor>(std::invoke(Get, published_detail::As<T>(c))));
-  };
-  p.Set = [Set](TComponent& c, const TValue& v) {
-    std::invoke(Set, published_detail::As<T>(c), published_detail::ExpectColor(v));
-  };
-  if (Default) p.IsStored = published_detail::StoredUnless<T>(Get, static_cast<std::int64_t>(*Default));
-  return p;
+  return published_detail::Converted<T>(
+      std::move(Name), Get, Set, [](TColor v) { return published_detail::ColorValue(v); },
+      [](const TValue& v) { return published_detail::ExpectColor(v); },
+      Default ? std::optional<std::int64_t>(*Default) : std::nullopt);
 }
 
 // Names[i] is the enumeration's value i.
@@ -152,16 +151,10 @@ template <class T, class G, class S>
 TPropInfo EnumProp(std::string Name, std::vector<std::string> Names, G Get, S Set,
                    std::optional<std::int64_t> Default = std::nullopt) {
   using V = published_detail::ValueOf<G, T>;
-  TPropInfo p;
-  p.Name = std::move(Name);
-  p.Get = [Get, Names](TComponent& c) {
-    return published_detail::EnumValue(static_cast<std::int64_t>(std::invoke(Get, published_detail::As<T>(c))), Names);
-  };
-  p.Set = [Set, Names](TComponent& c, const TValue& v) {
-    std::invoke(Set, published_detail::As<T>(c), static_cast<V>(published_detail::ExpectEnum(v, Names)));
-  };
-  p.IsStored = published_detail::StoredUnless<T>(Get, Default);
-  return p;
+  return published_detail::Converted<T>(
+      std::move(Name), Get, Set,
+      [Names](V v) { return published_detail::EnumValue(static_cast<std::int64_t>(v), Names); },
+      [Names](const TValue& v) { return static_cast<V>(published_detail::ExpectEnum(v, Names)); }, Default);
 }
 
 // A set held in bits: Names[i] is bit 1 << i.
@@ -169,16 +162,10 @@ template <class T, class G, class S>
 TPropInfo SetProp(std::string Name, std::vector<std::string> Names, G Get, S Set,
                   std::optional<std::int64_t> Default = std::nullopt) {
   using V = published_detail::ValueOf<G, T>;
-  TPropInfo p;
-  p.Name = std::move(Name);
-  p.Get = [Get, Names](TComponent& c) {
-    return published_detail::SetValue(static_cast<std::uint64_t>(std::invoke(Get, published_detail::As<T>(c))), Names);
-  };
-  p.Set = [Set, Names](TComponent& c, const TValue& v) {
-    std::invoke(Set, published_detail::As<T>(c), static_cast<V>(published_detail::ExpectSet(v, Names)));
-  };
-  p.IsStored = published_detail::StoredUnless<T>(Get, Default);
-  return p;
+  return published_detail::Converted<T>(
+      std::move(Name), Get, Set,
+      [Names](V v) { return published_detail::SetValue(static_cast<std::uint64_t>(v), Names); },
+      [Names](const TValue& v) { return static_cast<V>(published_detail::ExpectSet(v, Names)); }, Default);
 }
 
 // UTF-8 text. A default of "" writes the property only when it is not empty.
