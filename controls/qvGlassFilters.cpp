@@ -183,6 +183,8 @@ QV_KERNEL void DownRadius1x4(const std::uint8_t* __restrict A0, const std::uint8
     }
     if (i + kChunk == ABytes) return;
   }
+  // The short row's loop repeats the body on purpose: a helper lambda capturing the pointers
+  // loses their __restrict, and the chunk loop above then stops vectorising (four times slower).
   for (; i < ABytes; ++i) {
     const std::uint8_t v1 = Third(A0[i] + B0[i] + C0[i]);
     const std::uint8_t v2 = Third(A1[i] + B1[i] + v1);
