@@ -143,3 +143,46 @@ TEST(GlassButtonModel, ExtremeBoundsAreKept) {
 }
 
 }  // namespace
+
+#include "qvRegister.h"
+#include "streaming.h"
+
+namespace {
+
+// A value equal to its declared default is not written, so it comes back with the
+// constructor's value; every other value comes back as it was.
+TEST(GlassButtonModel, DeclaredDefaultRoundTrip) {
+  RegisterQvControls();
+  struct Case {
+    const char* name;
+    std::function<void(TqvGlassButton&)> set;
+    std::function<std::int64_t(TqvGlassButton&)> get;
+    std::int64_t back;
+  };
+  const std::vector<Case> cases{
+      {"ColorDown gray", [](TqvGlassButton& b) { b.SetColorDown(clGray); }, [](TqvGlassButton& b) { return b.ColorDown(); }, clBlack},
+      {"Color F4F4F4", [](TqvGlassButton& b) { b.SetColor(0x00F4F4F4); }, [](TqvGlassButton& b) { return b.Color(); }, clWhite},
+      {"ColorFrame silver", [](TqvGlassButton& b) { b.SetColorFrame(clSilver); }, [](TqvGlassButton& b) { return b.ColorFrame(); }, clGray},
+      {"GlossyLevel 20", [](TqvGlassButton& b) { b.SetGlossyLevel(20); }, [](TqvGlassButton& b) { return b.GlossyLevel(); }, 37},
+      {"ColorDown other", [](TqvGlassButton& b) { b.SetColorDown(0x123456); }, [](TqvGlassButton& b) { return b.ColorDown(); }, 0x123456},
+      {"ColorDown system", [](TqvGlassButton& b) { b.SetColorDown(clBtnFace); }, [](TqvGlassButton& b) { return b.ColorDown(); }, clBtnFace},
+      {"GlossyLevel 5", [](TqvGlassButton& b) { b.SetGlossyLevel(5); }, [](TqvGlassButton& b) { return b.GlossyLevel(); }, 5},
+      {"ShadowStyle none", [](TqvGlassButton& b) { b.SetShadowStyle(ssNone); }, [](TqvGlassButton& b) { return b.ShadowStyle(); }, ssNone},
+      {"ImageIdx 3", [](TqvGlassButton& b) { b.SetImageIdx(3); }, [](TqvGlassButton& b) { return b.ImageIdx(); }, 3},
+  };
+  for (const Case& c : cases) {
+    TForm form(nullptr);
+    form.SetName("F");
+    auto* b = new TqvGlassButton(&form);
+    b->SetName("b");
+    c.set(*b);
+    const std::string text = WriteComponent(form);
+    TForm again(nullptr);
+    ReadComponent(text, again);
+    auto* read = dynamic_cast<TqvGlassButton*>(again.FindComponent("b"));
+    ASSERT_NE(read, nullptr) << c.name << "\n" << text;
+    EXPECT_EQ(c.get(*read), c.back) << c.name << "\n" << text;
+  }
+}
+
+}  // namespace
