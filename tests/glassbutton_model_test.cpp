@@ -2,10 +2,14 @@
 // references to an image list and a menu that may be freed before the button.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "forms.h"
 #include "qvGlassButton.h"
+#include "qvRegister.h"
+#include "streaming.h"
 
 namespace {
 
@@ -143,9 +147,6 @@ TEST(GlassButtonModel, ExtremeBoundsAreKept) {
 }
 
 }  // namespace
-
-#include "qvRegister.h"
-#include "streaming.h"
 
 namespace {
 
