@@ -324,6 +324,21 @@ QV_SWEEP_TARGETS void BlendRow(std::uint8_t* __restrict APx, const std::uint8_t*
   }
 }
 
+// One row of the tint: move(p, c, w) on AColumns pixels, 0 <= w <= 255.
+QV_SWEEP_TARGETS void TintRow(std::uint8_t* __restrict APx, int AColumns, std::uint16_t cB, std::uint16_t cG,
+                              std::uint16_t cR, std::uint16_t w) {
+  const auto v = static_cast<std::uint16_t>(256 - w);
+  const std::uint16_t wB = static_cast<std::uint16_t>(w * cB), wG = static_cast<std::uint16_t>(w * cG),
+                      wR = static_cast<std::uint16_t>(w * cR);
+  for (int x = 0; x < AColumns; ++x, APx += 3) {
+    // move(p, c, w) = p + floor(w * (c - p) / 256) = ((256 - w) * p + w * c) >> 8, whose terms
+    // are never negative and sum to at most 256 * 255, so 16 bits hold them
+    APx[0] = static_cast<std::uint8_t>(static_cast<std::uint16_t>(v * APx[0] + wB) >> 8);
+    APx[1] = static_cast<std::uint8_t>(static_cast<std::uint16_t>(v * APx[1] + wG) >> 8);
+    APx[2] = static_cast<std::uint8_t>(static_cast<std::uint16_t>(v * APx[2] + wR) >> 8);
+  }
+}
+
 // One row of the focus glow: each column's weight d = 255 - q (as a byte), then the left half
 // blended with keep(p, c, d), then every column's q moved on to the next row.
 QV_SWEEP_TARGETS void GlowRow(std::uint8_t* __restrict ALine, std::uint8_t* __restrict AWeights,
@@ -420,14 +435,6 @@ void TintRectGlossy(TBitmap* ABitmap, const TRect& ARect, TColor AColor, std::ui
   const TColor c = ColorToRGB(AColor);
   const std::int32_t cB = GetBValue(c), cG = GetGValue(c), cR = GetRValue(c);
 
-  // table[i] = move(i, c, ALevel), one table per channel
-  std::uint8_t tabB[256], tabG[256], tabR[256];
-  for (std::int32_t i = 0; i < 256; ++i) {
-    tabB[i] = static_cast<std::uint8_t>(MoveStep(i, cB, ALevel));
-    tabG[i] = static_cast<std::uint8_t>(MoveStep(i, cG, ALevel));
-    tabR[i] = static_cast<std::uint8_t>(MoveStep(i, cR, ALevel));
-  }
-
   // Columns Left .. Right - 1 and rows Top .. Bottom - 1, clipped to the bitmap; an upside-down
   // rectangle covers nothing.
   const int x0 = std::max(ARect.Left, 0), x1 = std::min(ARect.Right, rows.Width);
@@ -445,25 +452,16 @@ void TintRectGlossy(TBitmap* ABitmap, const TRect& ARect, TColor AColor, std::ui
     // w = 176 - (y - Top) * Step on row y; it stays between 176 and ALevel over the band.
     auto w = static_cast<std::int32_t>(176 - (y0 - static_cast<std::int64_t>(ARect.Top)) * step);
     const int yEnd = static_cast<int>(std::min<std::int64_t>(bandEnd, y1));
-    for (int y = y0; y < yEnd; ++y, w -= static_cast<std::int32_t>(step)) {
-      std::uint8_t* px = rows.Row(y) + 3 * static_cast<std::ptrdiff_t>(x0);
-      for (int x = 0; x < columns; ++x, px += 3) {
-        px[0] = static_cast<std::uint8_t>(MoveStep(px[0], cB, w));
-        px[1] = static_cast<std::uint8_t>(MoveStep(px[1], cG, w));
-        px[2] = static_cast<std::uint8_t>(MoveStep(px[2], cR, w));
-      }
-    }
+    for (int y = y0; y < yEnd; ++y, w -= static_cast<std::int32_t>(step))
+      TintRow(rows.Row(y) + 3 * static_cast<std::ptrdiff_t>(x0), columns, static_cast<std::uint16_t>(cB),
+              static_cast<std::uint16_t>(cG), static_cast<std::uint16_t>(cR), static_cast<std::uint16_t>(w));
   }
 
+  // Below the band every row takes move(p, c, ALevel).
   const int yTable = static_cast<int>(std::max<std::int64_t>(y0, bandRows > 0 ? bandEnd : y0));
-  for (int y = yTable; y < y1; ++y) {
-    std::uint8_t* px = rows.Row(y) + 3 * static_cast<std::ptrdiff_t>(x0);
-    for (int x = 0; x < columns; ++x, px += 3) {
-      px[0] = tabB[px[0]];
-      px[1] = tabG[px[1]];
-      px[2] = tabR[px[2]];
-    }
-  }
+  for (int y = yTable; y < y1; ++y)
+    TintRow(rows.Row(y) + 3 * static_cast<std::ptrdiff_t>(x0), columns, static_cast<std::uint16_t>(cB),
+            static_cast<std::uint16_t>(cG), static_cast<std::uint16_t>(cR), ALevel);
 }
 
 void FocusGlow(TBitmap* ABitmap, std::uint8_t AAmount, TColor AColor) {
@@ -480,7 +478,12 @@ void FocusGlow(TBitmap* ABitmap, std::uint8_t AAmount, TColor AColor) {
   // Per row the columns' weights d = 255 - q go into a byte array; the blend then runs along
   // the row, and the blended left half is mirrored onto the right afterwards (the mirrored
   // columns are never blended, so the order does not matter).
-  std::vector<std::int32_t> cols(4 * static_cast<std::size_t>(half));
+  // The column arrays stay between calls (only the user-interface thread paints), so a paint
+  // allocates nothing once the widest bitmap has been seen; every entry is set below.
+  thread_local std::vector<std::int32_t> cols;
+  thread_local std::vector<std::uint8_t> weights;
+  if (cols.size() < 4 * static_cast<std::size_t>(half)) cols.resize(4 * static_cast<std::size_t>(half));
+  if (weights.size() < static_cast<std::size_t>(half)) weights.resize(static_cast<std::size_t>(half));
   std::int32_t* const qStep = cols.data();
   std::int32_t* const rStep = qStep + half;
   std::int32_t* const q = rStep + half;
@@ -492,7 +495,6 @@ void FocusGlow(TBitmap* ABitmap, std::uint8_t AAmount, TColor AColor) {
     rStep[x] = wx % height;
     q[x] = rem[x] = 0;
   }
-  std::vector<std::uint8_t> weights(static_cast<std::size_t>(half));
   const TRGB24 colour{static_cast<std::uint8_t>(cB), static_cast<std::uint8_t>(cG), static_cast<std::uint8_t>(cR)};
   for (int y = 0; y < height; ++y) {
     std::uint8_t* const line = rows.Row(y);

@@ -1,6 +1,7 @@
 // TCanvas drawing by our own code: pixels, lines (the end point left out), polylines,
 // rectangles, fills and bitmap copies, all through the canvas's device context.
 #include <algorithm>
+#include <cstring>
 
 #include "dc_private.h"
 
@@ -22,10 +23,19 @@ void FillDevice(TDeviceContext& dc, TRect64 r, TColor rgb) {
   }
   const std::uint8_t px[3] = {static_cast<std::uint8_t>(GetBValue(rgb)), static_cast<std::uint8_t>(GetGValue(rgb)),
                               static_cast<std::uint8_t>(GetRValue(rgb))};
-  for (std::int64_t y = r.Top; y < r.Bottom; ++y) {
-    std::uint8_t* p = bmp.ScanLine(static_cast<int>(y)) + 3 * r.Left;
-    for (std::int64_t x = r.Left; x < r.Right; ++x, p += 3) p[0] = px[0], p[1] = px[1], p[2] = px[2];
+  const auto bytes = static_cast<std::size_t>(3 * (r.Right - r.Left));
+  std::uint8_t* const first = bmp.ScanLine(static_cast<int>(r.Top)) + 3 * r.Left;
+  if (px[0] == px[1] && px[1] == px[2]) {
+    // A grey fill (white, black) is the same byte throughout.
+    for (std::int64_t y = r.Top; y < r.Bottom; ++y)
+      std::memset(bmp.ScanLine(static_cast<int>(y)) + 3 * r.Left, px[0], bytes);
+    return;
   }
+  // The first row pixel by pixel, then copied onto the others.
+  std::uint8_t* p = first;
+  for (std::int64_t x = r.Left; x < r.Right; ++x, p += 3) p[0] = px[0], p[1] = px[1], p[2] = px[2];
+  for (std::int64_t y = r.Top + 1; y < r.Bottom; ++y)
+    std::memcpy(bmp.ScanLine(static_cast<int>(y)) + 3 * r.Left, first, bytes);
 }
 
 TRect64 ToDevice(const TDeviceContext& dc, int left, int top, int right, int bottom) {
@@ -80,9 +90,23 @@ void DrawLine(TDeviceContext& dc, std::int64_t x0, std::int64_t y0, std::int64_t
   std::int64_t first = 0, last = n;
   LimitAxis(major0, sMajor, majorLo, majorHi, n, first, last);
   if (first >= last) return;
+  TBitmap& bmp = *dc.Bitmap;
   if (am == 0) {
     // A horizontal or vertical line: every offset is 0, so it is inside or outside as a whole.
     if (minor0 < minorLo || minor0 >= minorHi) return;
+    if (!bmp.Monochrome()) {
+      // On a colour bitmap the pixels' bytes are stored along the line (what SetPixelRGB stores
+      // for an RGB colour); the clip lies on the bitmap, so every pixel walked is on it.
+      const std::uint8_t b = static_cast<std::uint8_t>(GetBValue(rgb)), g = static_cast<std::uint8_t>(GetGValue(rgb)),
+                         r = static_cast<std::uint8_t>(GetRValue(rgb));
+      const std::int64_t major = major0 + sMajor * first;
+      const std::int64_t x = xMajor ? major : minor0, y = xMajor ? minor0 : major;
+      std::uint8_t* p = bmp.ScanLine(static_cast<int>(y)) + 3 * x;
+      const std::ptrdiff_t rowStep = bmp.Height() >= 2 ? bmp.ScanLine(1) - bmp.ScanLine(0) : 0;
+      const std::ptrdiff_t step = xMajor ? 3 * sMajor : rowStep * sMajor;
+      for (std::int64_t i = first; i < last; ++i, p += step) p[0] = b, p[1] = g, p[2] = r;
+      return;
+    }
     for (std::int64_t i = first; i < last; ++i) {
       const std::int64_t major = major0 + sMajor * i;
       dc.Bitmap->SetPixelRGB(static_cast<int>(xMajor ? major : minor0), static_cast<int>(xMajor ? minor0 : major), rgb);

@@ -133,6 +133,31 @@ bool BitBlt(HDC dest, int x, int y, int width, int height, HDC src, int xSrc, in
     return true;
   }
 
+  if (!d.Monochrome() && s.Monochrome()) {
+    // A monochrome source on a colour target: each source bit becomes the target's background
+    // colour (1) or text colour (0), stored (SRCCOPY) or combined by AND (SRCAND), as the general
+    // case below does. The two are different bitmaps, so the source can be read as it goes.
+    const TColor text = ColorToRGB(dest->State.TextColor), bk = ColorToRGB(dest->State.BkColor);
+    const std::uint8_t colours[2][3] = {
+        {static_cast<std::uint8_t>(GetBValue(text)), static_cast<std::uint8_t>(GetGValue(text)),
+         static_cast<std::uint8_t>(GetRValue(text))},
+        {static_cast<std::uint8_t>(GetBValue(bk)), static_cast<std::uint8_t>(GetGValue(bk)),
+         static_cast<std::uint8_t>(GetRValue(bk))}};
+    for (std::int64_t row = area.Top; row < area.Bottom; ++row) {
+      const std::uint8_t* src = s.ScanLine(static_cast<int>(row + shiftY));
+      std::uint8_t* p = d.ScanLine(static_cast<int>(row)) + 3 * area.Left;
+      for (std::int64_t x = area.Left + shiftX; x < area.Right + shiftX; ++x, p += 3) {
+        const std::uint8_t* c = colours[(src[x >> 3] >> (7 - (x & 7))) & 1];
+        if (rop == SRCCOPY) {
+          p[0] = c[0], p[1] = c[1], p[2] = c[2];
+        } else {
+          p[0] &= c[0], p[1] &= c[1], p[2] &= c[2];
+        }
+      }
+    }
+    return true;
+  }
+
   // General case: read the source area first (it may be the destination), then combine.
   const TSourceReader reader{s, d.Monochrome(), ColorToRGB(dest->State.TextColor), ColorToRGB(dest->State.BkColor),
                              ColorToRGB(src->State.BkColor)};

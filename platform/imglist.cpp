@@ -205,9 +205,11 @@ void TCustomImageList::Draw(TCanvas& Canvas, int X, int Y, int Index, bool Enabl
       if (ty < clip.Top || ty >= clip.Bottom) continue;
       const std::uint8_t* src = image.Pixels.ScanLine(y);
       std::uint8_t* dst = target.ScanLine(static_cast<int>(ty));
-      for (int x = 0; x < FWidth; ++x) {
+      // The columns whose target column ox + x lies in the clip, taken once per row.
+      const auto xBegin = static_cast<int>(std::clamp<std::int64_t>(clip.Left - ox, 0, FWidth));
+      const auto xEnd = static_cast<int>(std::clamp<std::int64_t>(clip.Right - ox, 0, FWidth));
+      for (int x = xBegin; x < xEnd; ++x) {
         const std::int64_t tx = ox + x;
-        if (tx < clip.Left || tx >= clip.Right) continue;
         if (image.Transparent[static_cast<std::size_t>(y) * static_cast<std::size_t>(FWidth) + static_cast<std::size_t>(x)]) continue;
         const std::uint8_t* s = src + 3 * static_cast<std::size_t>(x);
         std::uint8_t* d = dst + 3 * static_cast<std::size_t>(tx);
@@ -240,6 +242,27 @@ void TCustomImageList::GetBitmap(int Index, TBitmap& Bitmap) const {
   if (Index < 0 || Index >= Count()) return;
   const TImage& image = *FImages[static_cast<std::size_t>(Index)];
   Bitmap.SetSize(FWidth, FHeight);
+  if (Bitmap.Monochrome()) {
+    // A silhouette: the transparent pixels white (bit 1), the others black (bit 0), each byte
+    // of the row built whole; the bits beyond the last pixel keep what they hold, as when every
+    // pixel's bit is set or cleared on its own.
+    for (int y = 0; y < FHeight; ++y) {
+      std::uint8_t* row = Bitmap.ScanLine(y);
+      const std::size_t base = static_cast<std::size_t>(y) * static_cast<std::size_t>(FWidth);
+      for (int x0 = 0; x0 < FWidth; x0 += 8) {
+        const int n = std::min(8, FWidth - x0);
+        std::uint8_t bits = 0, used = 0;
+        for (int k = 0; k < n; ++k) {
+          const auto bit = static_cast<std::uint8_t>(0x80u >> k);
+          used |= bit;
+          if (image.Transparent[base + static_cast<std::size_t>(x0 + k)]) bits |= bit;
+        }
+        std::uint8_t& b = row[x0 >> 3];
+        b = static_cast<std::uint8_t>((b & ~used) | bits);
+      }
+    }
+    return;
+  }
   for (int y = 0; y < FHeight; ++y) {
     std::uint8_t* row = Bitmap.ScanLine(y);
     for (int x = 0; x < FWidth; ++x) {
