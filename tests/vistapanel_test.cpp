@@ -7,6 +7,14 @@
 
 namespace {
 
+// A panel of the given size on the form, at its top left.
+TqvVistaPanel* PanelOn(TForm& form, int w, int h) {
+  auto* p = new TqvVistaPanel(&form);
+  p->SetParent(&form);
+  p->SetBounds(0, 0, w, h);
+  return p;
+}
+
 TEST(VistaPanel, ConstructionValues) {
   TqvVistaPanel p(nullptr);
   EXPECT_EQ(p.BorderStyle(), bsNone);
@@ -26,9 +34,7 @@ TEST(VistaPanel, ConstructionValues) {
 // and the paint covers every pixel without an erase first.
 TEST(VistaPanel, FrameAndBottomLineOverTheGradient) {
   TForm form(nullptr);
-  auto* p = new TqvVistaPanel(&form);
-  p->SetParent(&form);
-  p->SetBounds(0, 0, 3, 4);
+  TqvVistaPanel* p = PanelOn(form, 3, 4);
   p->SetBottomColor(clRed);
   p->SetColorFrame(clBlue);
   p->Surface().SetSize(3, 4);
@@ -64,9 +70,7 @@ TEST(VistaPanel, GlassGradientDrawsTheBottomLineInEveryColumn) {
 // WM_ERASEBKGND leaves the context untouched.
 TEST(VistaPanel, PaintsIntoAGivenContext) {
   TForm form(nullptr);
-  auto* p = new TqvVistaPanel(&form);
-  p->SetParent(&form);
-  p->SetBounds(0, 0, 40, 20);
+  TqvVistaPanel* p = PanelOn(form, 40, 20);
   p->UpdateSurface(true);
   TBitmap face;
   face.SetSize(10, 10);
@@ -81,9 +85,7 @@ TEST(VistaPanel, PaintsIntoAGivenContext) {
 
 TEST(VistaPanel, SettersRepaintEvenWithTheSameValue) {
   TForm form(nullptr);
-  auto* p = new TqvVistaPanel(&form);
-  p->SetParent(&form);
-  p->SetBounds(0, 0, 20, 10);
+  TqvVistaPanel* p = PanelOn(form, 20, 10);
   const std::vector<std::function<void()>> sets{
       [&] { p->SetColor1(p->Color1()); },         [&] { p->SetColor2(p->Color2()); },
       [&] { p->SetColor3(p->Color3()); },         [&] { p->SetColor4(p->Color4()); },
@@ -102,8 +104,7 @@ TEST(VistaPanel, SettersRepaintEvenWithTheSameValue) {
 // while Ctl3D is on.
 TEST(VistaPanel, BorderStyleAndWindowStyle) {
   TForm form(nullptr);
-  auto* p = new TqvVistaPanel(&form);
-  p->SetParent(&form);
+  TqvVistaPanel* p = PanelOn(form, 20, 10);
   const int before = p->RecreateCount();
   p->SetBorderStyle(bsNone);
   EXPECT_EQ(p->RecreateCount(), before);
@@ -126,9 +127,7 @@ TEST(VistaPanel, MessagesAnswered) {
 // A move repaints; OnResize fires once per change of size, not for moves.
 TEST(VistaPanel, MovesRepaintAndSizeChangesResizeOnce) {
   TForm form(nullptr);
-  auto* p = new TqvVistaPanel(&form);
-  p->SetParent(&form);
-  p->SetBounds(0, 0, 20, 10);
+  TqvVistaPanel* p = PanelOn(form, 20, 10);
   int resizes = 0;
   p->OnResize = [&](TObject*) { ++resizes; };
   p->UpdateSurface(true);
