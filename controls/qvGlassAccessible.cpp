@@ -8,8 +8,7 @@
 TAccessibleInfo TqvGlassButton::AccessibleInfo() const {
   TAccessibleInfo info = TCustomControl::AccessibleInfo();
   info.Role = TAccessibleRole::PushButton;
-  // The state the face shows pressed (DrawButton): held, or a sticky Down without an arrow.
-  info.Pressed = FButtonDown || (FDown && !FArrow);
+  info.Pressed = ShowsPressed();
   info.HasPopup = FPopupMenu != nullptr;
   info.CanPress = true;
   return info;

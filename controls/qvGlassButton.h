@@ -127,6 +127,7 @@ class TqvGlassButton : public TCustomControl {
   void DrawContent(bool APressed, bool AWithArrow);
   bool InArrowZone(int X) const;
   bool HasImage() const;
+  bool ShowsPressed() const;  // the face is drawn pressed
 
   // Fields, in declared order.
   int ArrowX = 0;

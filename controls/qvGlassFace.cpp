@@ -71,6 +71,9 @@ void DrawBevel(TCanvas& c, int W, int H, TColor K, TBevel which) {
 
 }  // namespace
 
+// Held down, or latched by Down on a button without an arrow.
+bool TqvGlassButton::ShowsPressed() const { return FButtonDown || (FDown && !FArrow); }
+
 void TqvGlassButton::PaintWindow(HDC DC) {
   TCanvasAttach attach(Canvas(), DC);
   FBmp->Canvas().Font().Assign(*FFont);
@@ -124,7 +127,7 @@ void TqvGlassButton::DrawButton() {
     if (frame) RingPass(c, W, H, K1);
   }
 
-  const bool pressed = FButtonDown || (FDown && !FArrow);
+  const bool pressed = ShowsPressed();
   if (FBtnIdx != -1 || designing || pressed) {
     if (!designing) {
       if (!pressed) {
