@@ -209,6 +209,34 @@ TEST(BlurBitmap, MatchesDirectBoxBlur) {
   }
 }
 
+// Masks whose pixels are all grey, as the button's shadow masks are: random levels, and black
+// marks on white that leave most of the mask white, at widths around the 16-pixel blocks.
+// One mask is grey but for its last pixel, and one but for a pixel in the middle of a block.
+TEST(BlurBitmap, GreyMasksMatchDirectBoxBlur) {
+  struct Case {
+    int Width, Height, Passes;
+    bool Sparse;
+  };
+  const Case cases[] = {{89, 26, 3, false}, {87, 24, 3, true}, {24, 24, 3, true}, {16, 3, 3, false},
+                        {17, 2, 2, false},  {15, 5, 3, true},  {1, 6, 3, false},  {40, 1, 3, false},
+                        {33, 9, 0, true},   {31, 7, 6, false}};
+  std::mt19937 rng(77);
+  for (const Case& c : cases) {
+    std::vector<TColor> input(static_cast<size_t>(c.Width) * static_cast<size_t>(c.Height), clWhite);
+    for (TColor& px : input)
+      if (!c.Sparse || rng() % 9 == 0) px = Grey(static_cast<int>(rng() % 256));
+    for (int variant = 0; variant < 3; ++variant) {
+      std::vector<TColor> mask = input;
+      if (variant == 1) mask.back() = RGB(10, 11, 10);
+      if (variant == 2) mask[mask.size() / 2] = RGB(200, 200, 201);
+      auto bmp = MakeBitmap(c.Width, c.Height, mask);
+      BlurBitmap(bmp.get(), 1, c.Passes);
+      EXPECT_EQ(Pixels(*bmp), ReferenceBlur(ToImage(c.Width, c.Height, mask), 1, c.Passes))
+          << c.Width << "x" << c.Height << " passes " << c.Passes << " variant " << variant;
+    }
+  }
+}
+
 TEST(BlurBitmap, BelowLimitsLeavesBitmapAlone) {
   struct Case {
     const char* Name;
@@ -269,6 +297,31 @@ TEST(TintRect, GlossBandWeightsThenTables) {
         EXPECT_EQ(bmp->GetPixelRGB(x, y), expected)
             << "rect height " << c.RectHeight << " level " << int(c.Level) << " at " << x << "," << y;
       }
+  }
+}
+
+// Rows of 1 to 89 pixels, with and without the band, against move(p, c, w) per channel.
+TEST(TintRect, MatchesDirectFormulaOnEveryRowLength) {
+  const TColor colour = RGB(250, 20, 130);
+  unsigned seed = 41;
+  for (const int width : {1, 15, 16, 17, 31, 32, 40, 89}) {
+    for (const bool glossy : {false, true}) {
+      const int height = 6;
+      const auto input = RandomPixels(width + 2, height, seed++);
+      auto bmp = MakeBitmap(width + 2, height, input);
+      TintRectGlossy(bmp.get(), Rect(1, 0, width + 1, height), colour, 100, glossy);
+      for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width + 2; ++x) {
+          const TColor p = input[static_cast<size_t>(y * (width + 2) + x)];
+          // Band of 3 rows: 176, then 176 - 25 and 176 - 50 (Step (176 - 100) div 3 = 25).
+          const int w = glossy && y < 3 ? 176 - 25 * y : 100;
+          const TColor expected = x == 0 || x == width + 1
+                                      ? p
+                                      : RGB(DirectMove(GetRValue(p), 250, w), DirectMove(GetGValue(p), 20, w),
+                                            DirectMove(GetBValue(p), 130, w));
+          ASSERT_EQ(bmp->GetPixelRGB(x, y), expected) << width << " wide, glossy " << glossy << " at " << x << "," << y;
+        }
+    }
   }
 }
 
@@ -393,7 +446,8 @@ TEST(FocusGlow, MatchesDirectFormula) {
     int Width, Height;
     std::uint8_t Amount;
   };
-  const Case cases[] = {{89, 26, 255}, {7, 13, 200}, {2, 255, 255}, {3, 300, 131}, {1, 5, 255}, {10, 2, 66}};
+  const Case cases[] = {{89, 26, 255}, {7, 13, 200}, {2, 255, 255}, {3, 300, 131}, {1, 5, 255}, {10, 2, 66},
+                        {31, 4, 255}, {32, 4, 200}, {33, 3, 255}, {64, 3, 90}, {65, 3, 255}};
   const TColor colour = RGB(30, 140, 250);
   unsigned seed = 31;
   for (const Case& c : cases) {
@@ -470,6 +524,8 @@ TEST(BlendMask, OnlyPixelsUnderTheMaskChange) {
       {6, 5, 8, 7, -1, -1}, {6, 5, 3, 2, 6, 0},    {6, 5, 3, 2, 0, 5},   {6, 5, 3, 2, -3, 0},
       {6, 5, 3, 2, 0, -2},  {6, 5, 3, 2, INT_MAX, INT_MAX}, {6, 5, 3, 2, INT_MIN, INT_MIN},
       {6, 1, 3, 1, 4, 0},   {6, 5, 3, 1, 2, 4},
+      // masks of one block and more, the last block overlapping the one before
+      {50, 3, 16, 2, 1, 1}, {50, 3, 17, 3, 0, 0},  {50, 3, 45, 2, 3, 1}, {50, 3, 60, 2, -7, 0},
   };
   const TRGB24 colour{10, 128, 250};
   unsigned seed = 21;
