@@ -117,19 +117,20 @@ QV_KERNEL void AcrossRadius1(const TIn* __restrict ASrc, TOut* __restrict ADst, 
   for (; i < n - C; ++i) ADst[i] = Third(ASrc[i - C] + ASrc[i] + ASrc[i + C]);
 }
 
-// One row of a pass down: out = (up + mid + down) div 3 per byte; up and down are mid itself at
-// the top and bottom edges.
-QV_KERNEL void DownRadius1(const std::uint8_t* __restrict AUp, const std::uint8_t* __restrict AMid,
-                           const std::uint8_t* __restrict ADown, std::uint8_t* __restrict ADst, int ABytes) {
+// One row of a pass down: out = (up + mid + down) div 3 per sample; up and down are mid itself
+// at the top and bottom edges. Samples are bytes, or 16-bit (values 0 .. 255 still).
+template <class TIn, class TOut>
+QV_KERNEL void DownRadius1(const TIn* __restrict AUp, const TIn* __restrict AMid, const TIn* __restrict ADown,
+                           TOut* __restrict ADst, int ACount) {
   int i = 0;
-  for (; i + kChunk <= ABytes; i += kChunk)
+  for (; i + kChunk <= ACount; i += kChunk)
     for (int j = i; j < i + kChunk; ++j) ADst[j] = Third(AUp[j] + AMid[j] + ADown[j]);
-  if (i < ABytes && ABytes >= kChunk) {
-    i = ABytes - kChunk;
+  if (i < ACount && ACount >= kChunk) {
+    i = ACount - kChunk;
     for (int j = i; j < i + kChunk; ++j) ADst[j] = Third(AUp[j] + AMid[j] + ADown[j]);
     return;
   }
-  for (; i < ABytes; ++i) ADst[i] = Third(AUp[i] + AMid[i] + ADown[i]);
+  for (; i < ACount; ++i) ADst[i] = Third(AUp[i] + AMid[i] + ADown[i]);
 }
 
 // Four passes down at once, at a step t where every row involved has both neighbours: A0, B0, C0
@@ -204,6 +205,12 @@ std::uint8_t* PlaneBuffer(std::size_t ABytes) {
   return buffer.data();
 }
 
+std::uint16_t* WidePlaneBuffer(std::size_t ASamples) {
+  thread_local std::vector<std::uint16_t> buffer;
+  if (buffer.size() < ASamples) buffer.resize(ASamples);
+  return buffer.data();
+}
+
 // APassesAcross >= 0 passes across, 1 <= APassesDown <= kMaxRingPassesDown passes down on the
 // colour samples of ARows, then the grey phase, in place: each row is read before it is written.
 // The passes across run on blocks of rows, one pass over the whole block before the next: a pass
@@ -265,23 +272,24 @@ QV_SWEEP_TARGETS void SweepColour(const TRows& ARows, int APassesAcross, int APa
 }
 
 // ---------------------------------------------------------------------------------------------
-// A grey mask is blurred as a plane of one byte per pixel, AWidth x AHeight, row y at
+// A grey mask is blurred as a plane of one sample per pixel, AWidth x AHeight, row y at
 // y * AWidth, small enough (a button's mask) to stay in the cache between passes. Each pass is
 // then one long loop over the plane into a second plane, and the few samples at the plane's
-// edges that a long loop gets wrong are made again from the same plane.
+// edges that a long loop gets wrong are made again from the same plane. Between two passes the
+// samples are 16-bit (values 0 .. 255 still), which saves widening and narrowing.
 
 // One pass across: every sample from its neighbours along the plane as if it were one line,
 // then the first and last sample of every row, whose outer neighbour is itself.
-QV_KERNEL void AcrossPlane(const std::uint8_t* __restrict ASrc, std::uint8_t* __restrict ADst, int AWidth,
-                           int AHeight) {
+template <class TIn, class TOut>
+QV_KERNEL void AcrossPlane(const TIn* __restrict ASrc, TOut* __restrict ADst, int AWidth, int AHeight) {
   const std::ptrdiff_t n = static_cast<std::ptrdiff_t>(AWidth) * AHeight;
   if (AWidth == 1) {
-    std::memcpy(ADst, ASrc, static_cast<std::size_t>(n));
+    for (std::ptrdiff_t i = 0; i < n; ++i) ADst[i] = static_cast<TOut>(ASrc[i]);
     return;
   }
   if (n > 2) DownRadius1(ASrc, ASrc + 1, ASrc + 2, ADst + 1, static_cast<int>(n - 2));
   for (std::ptrdiff_t r = 0; r < n; r += AWidth) {
-    const std::uint8_t* s = ASrc + r;
+    const TIn* s = ASrc + r;
     ADst[r] = Third(2u * s[0] + s[1]);
     ADst[r + AWidth - 1] = Third(s[AWidth - 2] + 2u * s[AWidth - 1]);
   }
@@ -289,10 +297,10 @@ QV_KERNEL void AcrossPlane(const std::uint8_t* __restrict ASrc, std::uint8_t* __
 
 // One pass down: the rows between the first and the last as one long loop, then those two,
 // whose outer neighbour is themselves.
-QV_KERNEL void DownPlane(const std::uint8_t* __restrict ASrc, std::uint8_t* __restrict ADst, int AWidth,
-                         int AHeight) {
+template <class TIn, class TOut>
+QV_KERNEL void DownPlane(const TIn* __restrict ASrc, TOut* __restrict ADst, int AWidth, int AHeight) {
   if (AHeight == 1) {
-    std::memcpy(ADst, ASrc, static_cast<std::size_t>(AWidth));
+    for (int i = 0; i < AWidth; ++i) ADst[i] = static_cast<TOut>(ASrc[i]);
     return;
   }
   const std::ptrdiff_t lastRow = static_cast<std::ptrdiff_t>(AWidth) * (AHeight - 1);
@@ -302,20 +310,30 @@ QV_KERNEL void DownPlane(const std::uint8_t* __restrict ASrc, std::uint8_t* __re
   DownRadius1(ASrc + lastRow - AWidth, ASrc + lastRow, ASrc + lastRow, ADst + lastRow, AWidth);
 }
 
-// APassesAcross passes across and APassesDown down between the planes A and B (A holds the
-// samples), then every sample spread to the three channels of AOut's pixel.
-QV_SWEEP_TARGETS void BlurPlane(std::uint8_t* A, std::uint8_t* B, const TRows& AOut, int APassesAcross,
-                                int APassesDown) {
+template <class TIn, class TOut>
+QV_KERNEL void PlanePass(bool AAcross, const TIn* ASrc, TOut* ADst, int AWidth, int AHeight) {
+  if (AAcross) AcrossPlane(ASrc, ADst, AWidth, AHeight);
+  else DownPlane(ASrc, ADst, AWidth, AHeight);
+}
+
+// APassesAcross passes across, then APassesDown >= 1 down, from the byte plane A through the
+// 16-bit planes P and Q into the byte plane B, then every sample spread to the three channels
+// of AOut's pixel.
+QV_SWEEP_TARGETS void BlurPlane(const std::uint8_t* A, std::uint16_t* P, std::uint16_t* Q, std::uint8_t* B,
+                                const TRows& AOut, int APassesAcross, int APassesDown) {
   const int w = AOut.Width, h = AOut.Height;
-  for (int pass = 0; pass < APassesAcross; ++pass) {
-    AcrossPlane(A, B, w, h);
-    std::swap(A, B);
+  const int passes = APassesAcross + APassesDown;
+  for (int pass = 0; pass < passes; ++pass) {
+    const bool across = pass < APassesAcross, first = pass == 0, final = pass == passes - 1;
+    if (first && final) PlanePass(across, A, B, w, h);
+    else if (first) PlanePass(across, A, P, w, h);
+    else if (final) PlanePass(across, P, B, w, h);
+    else {
+      PlanePass(across, P, Q, w, h);
+      std::swap(P, Q);
+    }
   }
-  for (int pass = 0; pass < APassesDown; ++pass) {
-    DownPlane(A, B, w, h);
-    std::swap(A, B);
-  }
-  for (int y = 0; y < h; ++y) SpreadRow(A + static_cast<std::ptrdiff_t>(y) * w, AOut.Row(y), w);
+  for (int y = 0; y < h; ++y) SpreadRow(B + static_cast<std::ptrdiff_t>(y) * w, AOut.Row(y), w);
 }
 
 // The blue bytes of every pixel into APlane (row y at APlane + y * Width), while checking that
@@ -430,7 +448,8 @@ TRows PartOf(const TRows& ARows, const TPart& APart) {
 void BlurRadius1(const TRows& ARows, int APasses) {
   const int down = APasses + 1;
   TPart part{};
-  // The grey plane of the whole bitmap, then two planes of its non-white part for the passes.
+  // The grey plane of the whole bitmap, then the planes of its non-white part for the passes:
+  // bytes A, 16-bit P and Q, bytes B.
   const std::size_t size = static_cast<std::size_t>(ARows.Width) * static_cast<std::size_t>(ARows.Height);
   std::uint8_t* const plane = PlaneBuffer(3 * size);
   if (GreyPlane(ARows, plane)) {
@@ -441,7 +460,8 @@ void BlurRadius1(const TRows& ARows, int APasses) {
       std::memcpy(a + static_cast<std::ptrdiff_t>(y) * out.Width,
                   plane + static_cast<std::ptrdiff_t>(part.Y0 + y) * ARows.Width + part.X0,
                   static_cast<std::size_t>(out.Width));
-    BlurPlane(a, a + size, out, APasses, down);
+    std::uint16_t* const p = WidePlaneBuffer(2 * size);
+    BlurPlane(a, p, p + size, a + size, out, APasses, down);
     return;
   }
   if (NonWhiteColour(ARows, APasses, down, part)) SweepColour(PartOf(ARows, part), APasses, down);
