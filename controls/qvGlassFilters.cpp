@@ -46,7 +46,16 @@ QV_SWEEP_TARGETS void GlowRow(std::uint8_t* __restrict ALine, std::uint8_t* __re
                               const std::int32_t* __restrict AQStep, const std::int32_t* __restrict ARStep,
                               std::int32_t* __restrict AQ, std::int32_t* __restrict ARem, int AHalf, int AHeight,
                               TRGB24 AColour) {
-  for (int x = 0; x < AHalf; ++x) AWeights[x] = static_cast<std::uint8_t>(255 - AQ[x]);
+  // d = 255 - q in chunks of 32 columns, the last chunk ending at the half's end.
+  int i = 0;
+  for (; i + kChunk <= AHalf; i += kChunk)
+    for (int j = i; j < i + kChunk; ++j) AWeights[j] = static_cast<std::uint8_t>(255 - AQ[j]);
+  if (i < AHalf && AHalf >= kChunk) {
+    i = AHalf - kChunk;
+    for (int j = i; j < i + kChunk; ++j) AWeights[j] = static_cast<std::uint8_t>(255 - AQ[j]);
+  } else {
+    for (; i < AHalf; ++i) AWeights[i] = static_cast<std::uint8_t>(255 - AQ[i]);
+  }
   const TBlock colour = ColourBlock(AColour);
   ForEachBlock(
       AHalf, [&](int x) { return KeepBlock(LoadBlock(ALine + 3 * x), SpreadGrey(Load16(AWeights + x)), colour); },
@@ -55,7 +64,7 @@ QV_SWEEP_TARGETS void GlowRow(std::uint8_t* __restrict ALine, std::uint8_t* __re
         StorePartial(ALine, 3 * n,
                      KeepBlock(LoadPartial(ALine, 3 * n), SpreadGrey(LoadPartial16(AWeights, n)), colour));
       });
-  for (int i = 0; i < AHalf; ++i) {
+  for (i = 0; i < AHalf; ++i) {
     // q * Height + rem grows by Wx = QStep * Height + RStep; a remainder that reaches Height
     // carries one into q
     AQ[i] += AQStep[i];
