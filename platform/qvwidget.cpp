@@ -8,13 +8,34 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 
 #include <algorithm>
 
 #include "forms.h"
+#include "pixel_blocks_private.h"
 
 namespace {
+
+using namespace qvpixels;
+
+// Columns x0 .. x1 - 1 of rows y0 .. y1 - 1 of the 24-bit surface into the 32-bit image of the
+// same size, 16 pixels at a time.
+QV_SWEEP_TARGETS void ToXrgb(const TBitmap& ASurface, QImage& AImage, int x0, int y0, int x1, int y1) {
+  const int n = x1 - x0;
+  for (int y = y0; y < y1; ++y) {
+    const std::uint8_t* src = ASurface.ScanLine(y) + 3 * static_cast<std::ptrdiff_t>(x0);
+    std::uint8_t* dst = AImage.scanLine(y) + 4 * static_cast<std::ptrdiff_t>(x0);
+    ForEachBlock(
+        n, [&](int x) { return LoadBlock(src + 3 * x); }, [&](int x, const TBlock& b) { StoreXrgb(dst + 4 * x, b); },
+        [&](int k) {
+          std::uint8_t t[4 * kBlockPixels];
+          StoreXrgb(t, LoadPartial(src, 3 * k));
+          std::memcpy(dst, t, 4 * static_cast<std::size_t>(k));
+        });
+  }
+}
 
 TWinControl* TopParent(TWinControl* c) {
   while (c->Parent()) c = c->Parent();
@@ -101,19 +122,26 @@ bool TQvWidget::event(QEvent* e) {
   return QWidget::event(e);
 }
 
-void TQvWidget::paintEvent(QPaintEvent*) {
+void TQvWidget::paintEvent(QPaintEvent* e) {
   if (!FControl) return;
   FControl->UpdateSurface();
   const TBitmap& s = FControl->FSurface;
   if (s.Width() <= 0 || s.Height() <= 0) return;
-  const QImage image(s.ScanLine(0), s.Width(), s.Height(), s.BytesPerLine(), QImage::Format_BGR888);
+  if (FPresented.width() != s.Width() || FPresented.height() != s.Height()) {
+    FPresented = QImage(s.Width(), s.Height(), QImage::Format_RGB32);
+    if (FPresented.isNull()) return;  // no memory for it: nothing is shown
+  }
+  // Only the part to be painted is converted.
+  const QRect part = e->rect() & QRect(0, 0, s.Width(), s.Height());
+  if (part.isEmpty()) return;
+  ToXrgb(s, FPresented, part.left(), part.top(), part.right() + 1, part.bottom() + 1);
   // The surface is composed at logical size and drawn onto the widget's logical rectangle. On a
   // screen with a device pixel ratio above 1 the painter scales it up; without
   // SmoothPixmapTransform that repeats pixels (nearest neighbour) instead of interpolating, so
   // frames, bevels and gradient steps stay exact and sharp, and text is pixel-doubled.
   QPainter painter(this);
   painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-  painter.drawImage(QRect(0, 0, s.Width(), s.Height()), image);
+  painter.drawImage(QRect(0, 0, s.Width(), s.Height()), FPresented);
 }
 
 // A move or resize that the control did not make itself (a Qt layout, the window system).

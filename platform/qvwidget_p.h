@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QEvent>
+#include <QImage>
 #include <QPointer>
 #include <QWidget>
 
@@ -59,6 +60,9 @@ class TQvWidget : public QWidget {
   void GeometryChanged();
 
   TWinControl* FControl;
+  // The surface as a 32-bit image, made again on every paint: Qt copies such rows as they are,
+  // where it would convert a 24-bit image pixel by pixel. Kept between paints for its memory.
+  QImage FPresented;
   bool FClickArmed = false;  // a left press armed a click (csClickEvents)
   QSize FPreferredSize{0, 0};
   QSize FControlSize{0, 0};  // the control's size as last passed on
