@@ -6,6 +6,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "graphics.h"
 #include "pixel_blocks_private.h"
 #include "qvGlassFilters.h"
@@ -34,15 +38,38 @@ inline bool GetRows(TBitmap* ABitmap, TRows& ARows) {
   return true;
 }
 
+using TWide8 = std::uint16_t __attribute__((vector_size(16)));
+
+// The low and high eight bytes of a vector as 16-bit lanes (interleaved with zero bytes), and
+// two such halves back into bytes; every lane is below 256 then, so SSE2's saturating pack
+// gives the low bytes.
+QV_KERNEL TWide8 Low(TVec16 v) {
+  const TVec16 z = {};
+  return reinterpret_cast<TWide8>(__builtin_shufflevector(v, z, 0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5, 21, 6, 22, 7, 23));
+}
+
+QV_KERNEL TWide8 High(TVec16 v) {
+  const TVec16 z = {};
+  return reinterpret_cast<TWide8>(
+      __builtin_shufflevector(v, z, 8, 24, 9, 25, 10, 26, 11, 27, 12, 28, 13, 29, 14, 30, 15, 31));
+}
+
+QV_KERNEL TVec16 Narrow(TWide8 lo, TWide8 hi) {
+#if defined(__SSE2__)
+  return reinterpret_cast<TVec16>(_mm_packus_epi16(reinterpret_cast<__m128i>(lo), reinterpret_cast<__m128i>(hi)));
+#else
+  return __builtin_shufflevector(reinterpret_cast<TVec16>(lo), reinterpret_cast<TVec16>(hi), 0, 2, 4, 6, 8, 10, 12,
+                                 14, 16, 18, 20, 22, 24, 26, 28, 30);
+#endif
+}
+
 // keep(p, c, w) per byte, weight and colour given per byte:
 // c + floor(w * (p - c) / 256) = (w * p + (256 - w) * c) >> 8. The sum lies in 0 .. 255 * 256,
-// so it comes out exact from 16-bit lanes that wrap: w * p + (256 * c - w * c) modulo 2^16.
-// The lanes are 16 of 16 bits, twice a vector's width, which AVX2 has; the basic build splits
-// them in two.
+// so it comes out exact from 16-bit lanes that wrap: w * (p - c) + 256 * c modulo 2^16.
+QV_KERNEL TWide8 Keep8(TWide8 p, TWide8 w, TWide8 c) { return (w * (p - c) + (c << 8)) >> 8; }
+
 QV_KERNEL TVec16 Keep(TVec16 p, TVec16 w, TVec16 c) {
-  const TWide16 P = __builtin_convertvector(p, TWide16), W = __builtin_convertvector(w, TWide16),
-                C = __builtin_convertvector(c, TWide16);
-  return __builtin_convertvector((W * P + ((C << 8) - W * C)) >> 8, TVec16);
+  return Narrow(Keep8(Low(p), Low(w), Low(c)), Keep8(High(p), High(w), High(c)));
 }
 
 QV_KERNEL TBlock KeepBlock(const TBlock& p, const TBlock& w, const TBlock& c) {
@@ -52,10 +79,13 @@ QV_KERNEL TBlock KeepBlock(const TBlock& p, const TBlock& w, const TBlock& c) {
 // move(p, c, w) per byte, one weight 0 <= w <= 255 for all:
 // p + floor(w * (c - p) / 256) = ((256 - w) * p + w * c) >> 8, whose terms are never negative
 // and sum to at most 256 * 255, so 16 bits hold them.
-QV_KERNEL TVec16 Move(TVec16 p, TVec16 c, std::uint16_t w) {
-  const TWide16 P = __builtin_convertvector(p, TWide16), C = __builtin_convertvector(c, TWide16);
+QV_KERNEL TWide8 Move8(TWide8 p, TWide8 c, std::uint16_t w) {
   const auto v = static_cast<std::uint16_t>(256 - w);
-  return __builtin_convertvector((v * P + w * C) >> 8, TVec16);
+  return (v * p + w * c) >> 8;
+}
+
+QV_KERNEL TVec16 Move(TVec16 p, TVec16 c, std::uint16_t w) {
+  return Narrow(Move8(Low(p), Low(c), w), Move8(High(p), High(c), w));
 }
 
 QV_KERNEL TBlock MoveBlock(const TBlock& p, const TBlock& c, std::uint16_t w) {
