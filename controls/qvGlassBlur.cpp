@@ -336,49 +336,18 @@ QV_SWEEP_TARGETS void BlurPlane(const std::uint8_t* A, std::uint16_t* P, std::ui
   for (int y = 0; y < h; ++y) SpreadRow(B + static_cast<std::ptrdiff_t>(y) * w, AOut.Row(y), w);
 }
 
-// The blue bytes of every pixel into APlane (row y at APlane + y * Width), while checking that
-// every pixel is grey (B = G = R): false, at the first row that has one that is not. A block of
-// 16 pixels is grey when its bytes equal its blue bytes spread to three channels again.
-QV_SWEEP_TARGETS bool GreyPlane(const TRows& ARows, std::uint8_t* APlane) {
-  const int width = ARows.Width;
-  for (int y = 0; y < ARows.Height; ++y) {
-    const std::uint8_t* src = ARows.Row(y);
-    std::uint8_t* dst = APlane + static_cast<std::ptrdiff_t>(y) * width;
-    TVec16 differ = {};
-    // A row under 16 pixels is read as one block whose missing pixels are black, which is grey.
-    auto check = [&differ](const TBlock& b) {
-      const TVec16 g = PickBlue(b);
-      const TBlock s = SpreadGrey(g);
-      differ |= (b.V[0] ^ s.V[0]) | (b.V[1] ^ s.V[1]) | (b.V[2] ^ s.V[2]);
-      return g;
-    };
-    if (width < kBlockPixels) {
-      StorePartial16(dst, width, check(LoadPartial(src, 3 * width)));
-    } else {
-      // The last block ends at the row's end, overlapping the one before.
-      for (int x = 0; x < width; x += kBlockPixels) {
-        const int at = std::min(x, width - kBlockPixels);
-        Store16(dst + at, check(LoadBlock(src + 3 * at)));
-      }
-    }
-    std::uint8_t any = 0;
-    for (int k = 0; k < 16; ++k) any |= differ[k];
-    if (any != 0) return false;
-  }
-  return true;
-}
-
 // White stays white through every pass and the grey phase, so only the part of the bitmap
 // that the non-white pixels can reach needs the work: their bounding box, widened by the passes
 // across at the sides and by the passes down at the top and bottom. Within that part the blur
 // gives the same bytes as on the whole bitmap: a pass spreads a change by one pixel, so the
 // part's edge pixels are still white whenever a pass reads them, just like the white pixels
-// beyond them that the whole bitmap would have repeated instead. False when all is white.
-// The samples are AWidth pixels of C bytes per row, row y at ABase + y * AStep; the part is
-// given in pixels.
+// beyond them that the whole bitmap would have repeated instead.
+// A part in pixels: columns X0 .. X1 - 1, rows Y0 .. Y1 - 1.
 struct TPart {
   int X0, Y0, X1, Y1;
 };
+
+using TWords2 = std::uint64_t __attribute__((vector_size(16)));
 
 // Eight bytes as one word whose lowest byte is the first of them; a byte that is not 0xFF sets
 // bits in ~word, the lowest of them in the first such byte and the highest in the last.
@@ -408,6 +377,62 @@ QV_KERNEL int LastNonWhite(const std::uint8_t* p, int n) {
   return i - 1;
 }
 
+// The blue bytes of every pixel into APlane (row y at APlane + y * Width), while checking that
+// every pixel is grey (B = G = R): kNotGrey, at the first row that has one that is not. A block
+// of 16 pixels is grey when its bytes equal its blue bytes spread to three channels again.
+// Otherwise kInk with the bounding box of the samples that are not white (AInk, in pixels,
+// X1 and Y1 one past the end), or kAllWhite. The first block of a row that has ink holds the
+// row's first inked sample, the last one its last.
+enum class TGreyPlane { kNotGrey, kAllWhite, kInk };
+
+QV_SWEEP_TARGETS TGreyPlane GreyPlane(const TRows& ARows, std::uint8_t* APlane, TPart& AInk) {
+  const int width = ARows.Width;
+  AInk = TPart{width, -1, -1, -1};
+  for (int y = 0; y < ARows.Height; ++y) {
+    const std::uint8_t* src = ARows.Row(y);
+    std::uint8_t* dst = APlane + static_cast<std::ptrdiff_t>(y) * width;
+    TVec16 differ = {};
+    int firstInked = -1, lastInked = -1;
+    auto check = [&](const TBlock& b, int at) {
+      const TVec16 g = PickBlue(b);
+      const TBlock s = SpreadGrey(g);
+      differ |= (b.V[0] ^ s.V[0]) | (b.V[1] ^ s.V[1]) | (b.V[2] ^ s.V[2]);
+      const TWords2 ink = reinterpret_cast<TWords2>(~g);
+      if ((ink[0] | ink[1]) != 0) {
+        if (firstInked < 0) firstInked = at;
+        lastInked = at;
+      }
+      return g;
+    };
+    if (width < kBlockPixels) {
+      // One block whose missing pixels are black, which is grey, and which the bounds below
+      // never reach past the row's end.
+      StorePartial16(dst, width, check(LoadPartial(src, 3 * width), 0));
+    } else {
+      // The last block ends at the row's end, overlapping the one before.
+      for (int x = 0; x < width; x += kBlockPixels) {
+        const int at = std::min(x, width - kBlockPixels);
+        Store16(dst + at, check(LoadBlock(src + 3 * at), at));
+      }
+    }
+    std::uint8_t any = 0;
+    for (int k = 0; k < 16; ++k) any |= differ[k];
+    if (any != 0) return TGreyPlane::kNotGrey;
+    if (firstInked < 0) continue;
+    const int blockEnd = std::min(width - firstInked, kBlockPixels);
+    const int first = firstInked + FirstNonWhite(dst + firstInked, blockEnd);
+    if (first >= width) continue;  // only the missing pixels of a short row were black
+    const int last = lastInked + LastNonWhite(dst + lastInked, std::min(width - lastInked, kBlockPixels));
+    AInk.X0 = std::min(AInk.X0, first);
+    AInk.X1 = std::max(AInk.X1, last + 1);
+    if (AInk.Y0 < 0) AInk.Y0 = y;
+    AInk.Y1 = y + 1;
+  }
+  return AInk.Y0 < 0 ? TGreyPlane::kAllWhite : TGreyPlane::kInk;
+}
+
+// The part of AWidth pixels of C bytes per row, row y at ABase + y * AStep, that the non-white
+// bytes reach; false when all is white.
 template <int C>
 QV_KERNEL bool NonWhitePart(const std::uint8_t* ABase, std::ptrdiff_t AStep, int AWidth, int AHeight,
                             int APassesAcross, int APassesDown, TPart& APart) {
@@ -433,11 +458,6 @@ QV_SWEEP_TARGETS bool NonWhiteColour(const TRows& ARows, int APassesAcross, int 
   return NonWhitePart<3>(ARows.Base, ARows.Step, ARows.Width, ARows.Height, APassesAcross, APassesDown, APart);
 }
 
-QV_SWEEP_TARGETS bool NonWhiteGrey(const std::uint8_t* APlane, int AWidth, int AHeight, int APassesAcross,
-                                   int APassesDown, TPart& APart) {
-  return NonWhitePart<1>(APlane, AWidth, AWidth, AHeight, APassesAcross, APassesDown, APart);
-}
-
 // The rows of the part of ARows.
 TRows PartOf(const TRows& ARows, const TPart& APart) {
   return TRows{ARows.Row(APart.Y0) + 3 * static_cast<std::ptrdiff_t>(APart.X0), ARows.Step, APart.X1 - APart.X0,
@@ -452,17 +472,22 @@ void BlurRadius1(const TRows& ARows, int APasses) {
   // bytes A, 16-bit P and Q, bytes B.
   const std::size_t size = static_cast<std::size_t>(ARows.Width) * static_cast<std::size_t>(ARows.Height);
   std::uint8_t* const plane = PlaneBuffer(3 * size);
-  if (GreyPlane(ARows, plane)) {
-    if (!NonWhiteGrey(plane, ARows.Width, ARows.Height, APasses, down, part)) return;
-    const TRows out = PartOf(ARows, part);
-    std::uint8_t* const a = plane + size;
-    for (int y = 0; y < out.Height; ++y)
-      std::memcpy(a + static_cast<std::ptrdiff_t>(y) * out.Width,
-                  plane + static_cast<std::ptrdiff_t>(part.Y0 + y) * ARows.Width + part.X0,
-                  static_cast<std::size_t>(out.Width));
-    std::uint16_t* const p = WidePlaneBuffer(2 * size);
-    BlurPlane(a, p, p + size, a + size, out, APasses, down);
-    return;
+  switch (GreyPlane(ARows, plane, part)) {
+    case TGreyPlane::kAllWhite: return;
+    case TGreyPlane::kNotGrey: break;
+    case TGreyPlane::kInk: {
+      part = TPart{std::max(part.X0 - APasses, 0), std::max(part.Y0 - down, 0), std::min(part.X1 + APasses, ARows.Width),
+                   std::min(part.Y1 + down, ARows.Height)};
+      const TRows out = PartOf(ARows, part);
+      std::uint8_t* const a = plane + size;
+      for (int y = 0; y < out.Height; ++y)
+        std::memcpy(a + static_cast<std::ptrdiff_t>(y) * out.Width,
+                    plane + static_cast<std::ptrdiff_t>(part.Y0 + y) * ARows.Width + part.X0,
+                    static_cast<std::size_t>(out.Width));
+      std::uint16_t* const p = WidePlaneBuffer(2 * size);
+      BlurPlane(a, p, p + size, a + size, out, APasses, down);
+      return;
+    }
   }
   if (NonWhiteColour(ARows, APasses, down, part)) SweepColour(PartOf(ARows, part), APasses, down);
 }
