@@ -25,8 +25,37 @@ TChannels Split(TColor c) {
   return {GetRValue(rgb), GetGValue(rgb), GetBValue(rgb)};
 }
 
-// A step between two channels; C++ division truncates toward zero, which is what the ramps need.
-int Lerp(int from, int to, int num, int den) { return from + ((to - from) * num) / den; }
+// The steps of the ramps: from + ((to - from) * num) / den, where C++ division truncates toward
+// zero, which is what the ramps need. Ramp gives out[3 k + c] = that step for num = start + k,
+// k < count, and the channels c = B, G, R (start >= 0, den > 0), without a division per entry:
+// with d = to - from and num >= 0, (d * num) / den is sign(d) * floor(|d| * num / den);
+// floor(|d| * num / den) is kept as a quotient q and a remainder r (|d| * num = q * den + r,
+// 0 <= r < den), which grow by |d| from one entry to the next, a remainder reaching den carrying
+// one into q.
+void Ramp(const TChannels& from, const TChannels& to, int den, int start, int count, std::uint8_t* out) {
+  const int f[3] = {from.b, from.g, from.r}, t[3] = {to.b, to.g, to.r};
+  for (int c = 0; c < 3; ++c) {
+    const int d = t[c] - f[c], ad = d < 0 ? -d : d, sign = d < 0 ? -1 : 1;
+    // q and r for num = start, and the quotient and remainder of |d| by den, dividing only where
+    // the answer is not plain (|d| < 256, so |d| * start fits in 32 bits while start < 2^23)
+    int q = 0, r = 0;
+    if (start > 0 && ad > 0) {
+      if (start < (1 << 23)) q = ad * start / den, r = ad * start % den;
+      else q = static_cast<int>(std::int64_t{ad} * start / den), r = static_cast<int>(std::int64_t{ad} * start % den);
+    }
+    const int dq = ad < den ? 0 : ad / den, dr = ad < den ? ad : ad % den;
+    // The entry's value from + sign(d) * q, and what an entry adds to it without and with a
+    // carry; r + dr >= den reads r >= lim with lim = den - dr, which cannot overflow.
+    int value = f[c] + sign * q;
+    const int lim = den - dr, step = sign * dq, carry = step + sign;
+    std::uint8_t* o = out + c;
+    for (int k = 0; k < count; ++k, o += 3) {
+      *o = static_cast<std::uint8_t>(value);
+      if (r >= lim) r -= lim, value += carry;
+      else r += dr, value += step;
+    }
+  }
+}
 
 // The rows of a 24-bit pixel area: row j starts at Base + j * Step, Width x Height pixels.
 struct TPixelArea {
@@ -34,6 +63,64 @@ struct TPixelArea {
   std::ptrdiff_t Step;
   int Width, Height;
 };
+
+// On x86-64 the row loop is built for AVX2 and for the basic instruction set, and the program
+// picks the one the processor runs when it starts.
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define QV_PANEL_TARGETS __attribute__((target_clones("avx2", "default")))
+#else
+#define QV_PANEL_TARGETS
+#endif
+
+// The rows are done in blocks of 96 bytes (32 pixels, three vectors of 32 bytes): a block starts
+// on a blue byte, so one pattern of the row's vertical colour serves every block.
+constexpr int kBlockBytes = 96;
+
+// Byte masks that pick the blue, green and red bytes of a block.
+struct TChannelMasks {
+  std::uint8_t M[3][kBlockBytes];
+  constexpr TChannelMasks() : M{} {
+    for (int c = 0; c < 3; ++c)
+      for (int m = 0; m < kBlockBytes; ++m) M[c][m] = m % 3 == c ? 0xFF : 0;
+  }
+};
+constexpr TChannelMasks kMasks;
+
+// The integer part of the average of two bytes without a wider type: a + b is twice their common
+// bits (a & b) plus the bits where they differ (a ^ b), so (a + b) div 2 = (a & b) + (a ^ b) div 2.
+inline std::uint8_t Average(std::uint8_t a, std::uint8_t b) {
+  return static_cast<std::uint8_t>((a & b) + ((a ^ b) >> 1));
+}
+
+// Row j of the area (j != skip) takes (ramp + vertical colour of row j) div 2, byte by byte: the
+// ramp holds the B, G, R bytes of the row's columns, vertical the B, G, R of each row.
+QV_PANEL_TARGETS void AverageRows(const TPixelArea& area, const std::uint8_t* __restrict ramp,
+                                  const std::uint8_t* __restrict vertical, int skip) {
+  const int bytes = 3 * area.Width;
+  for (int j = 0; j < area.Height; ++j) {
+    if (j == skip) continue;
+    std::uint8_t* __restrict const p = area.Base + static_cast<std::ptrdiff_t>(j) * area.Step;
+    const std::uint8_t b = vertical[3 * j], g = vertical[3 * j + 1], r = vertical[3 * j + 2];
+    // The row's colour repeated over a block, made from the masks so that it stays in registers.
+    alignas(32) std::uint8_t pattern[kBlockBytes];
+    for (int m = 0; m < kBlockBytes; ++m)
+      pattern[m] = static_cast<std::uint8_t>((b & kMasks.M[0][m]) | (g & kMasks.M[1][m]) | (r & kMasks.M[2][m]));
+    int k = 0;
+    for (; k + kBlockBytes <= bytes; k += kBlockBytes)
+      for (int m = 0; m < kBlockBytes; ++m) p[k + m] = Average(ramp[k + m], pattern[m]);
+    if (k == bytes) continue;
+    if (bytes >= kBlockBytes) {
+      // The rest is one more block that ends at the row's end: it stores some bytes again, with
+      // the same values (nothing here reads the row). bytes and the block are whole pixels, so it
+      // starts on a blue byte too.
+      k = bytes - kBlockBytes;
+      for (int m = 0; m < kBlockBytes; ++m) p[k + m] = Average(ramp[k + m], pattern[m]);
+      continue;
+    }
+    // A row shorter than a block.
+    for (; k < bytes; ++k) p[k] = Average(ramp[k], pattern[k]);
+  }
+}
 
 // Pixels (AX + i, AY + j) of the AWidth x AHeight gradient into the area's pixel (i, j), for the
 // whole area, which lies inside the gradient. Every pixel depends only on its own row and
@@ -47,6 +134,39 @@ void PaintGlassGradientPart(const TPixelArea& AArea, int AWidth, int AHeight, in
   const int w = AArea.Width, h = AArea.Height;
   if (W < 1 || H < 2 || w < 1 || h < 1) return;
 
+  // Horizontal ramp over L columns: the full width, or with Center half of it (the middle
+  // column of an odd width counted in) mirrored onto the right half: column x takes the ramp's
+  // entry min(x, W - 1 - x) then. Without Center the part's columns are AX .. AX + w - 1; with
+  // it the entries the part needs lie in [xlo, xhi], column(i) rising and then falling along the
+  // part, so that its least value is at one of the part's ends.
+  const TChannels k3 = Split(c3), k4 = Split(c4);
+  const int L = Center ? W / 2 + W % 2 : W;
+  const int last = W - 1;
+  auto column = [&](int i) { return Center ? std::min(AX + i, last - (AX + i)) : AX + i; };
+  int xlo = std::min(column(0), column(w - 1)), xhi = xlo;
+  if (Center)
+    for (int i = 0; i < w; ++i) xhi = std::max(xhi, column(i));
+  const int span = Center ? xhi - xlo + 1 : 0;
+
+  // The ramp's bytes B, G, R per column of the part, the vertical colours per row of the part
+  // and, with Center, the ramp's entries xlo .. xhi, in a buffer that stays between calls (only
+  // the user-interface thread paints), so a paint allocates nothing.
+  thread_local std::vector<std::uint8_t> buffer;
+  const std::size_t need = 3 * (static_cast<std::size_t>(w) + static_cast<std::size_t>(h) + static_cast<std::size_t>(span));
+  if (buffer.size() < need) buffer.resize(need);
+  std::uint8_t* const ramp = buffer.data();
+  std::uint8_t* const vertical = ramp + 3 * static_cast<std::ptrdiff_t>(w);
+  std::uint8_t* const table = vertical + 3 * static_cast<std::ptrdiff_t>(h);
+  if (!Center) {
+    Ramp(k3, k4, L, AX, w, ramp);
+  } else {
+    Ramp(k3, k4, L, xlo, span, table);
+    for (int i = 0; i < w; ++i) {
+      const std::uint8_t* t = table + 3 * static_cast<std::ptrdiff_t>(column(i) - xlo);
+      ramp[3 * i] = t[0], ramp[3 * i + 1] = t[1], ramp[3 * i + 2] = t[2];
+    }
+  }
+
   // Vertical table: the upper half runs from c1 toward c2; the lower half from the boost colour
   // (c1 pushed 3.5 times the distance to c2 beyond c1, clamped) toward c2, divided by the whole
   // height, so the first lower row lies about halfway and the shade breaks at the middle.
@@ -55,87 +175,18 @@ void PaintGlassGradientPart(const TPixelArea& AArea, int AWidth, int AHeight, in
   TChannels kb{boost(k1.r, k2.r), boost(k1.g, k2.g), boost(k1.b, k2.b)};
   if (k1.r < k2.r) kb = k2;  // only the red channels decide
   const int half = H / 2;
-  auto vertical = [&](int y) -> TRGB {
-    if (y < half)
-      return {static_cast<std::uint8_t>(Lerp(k1.b, k2.b, y, half)), static_cast<std::uint8_t>(Lerp(k1.g, k2.g, y, half)),
-              static_cast<std::uint8_t>(Lerp(k1.r, k2.r, y, half))};
-    return {static_cast<std::uint8_t>(Lerp(kb.b, k2.b, y, H)), static_cast<std::uint8_t>(Lerp(kb.g, k2.g, y, H)),
-            static_cast<std::uint8_t>(Lerp(kb.r, k2.r, y, H))};
-  };
+  const int upper = std::clamp(half - AY, 0, h);  // the part's rows above the middle
+  Ramp(k1, k2, half, AY, upper, vertical);
+  Ramp(kb, k2, H, AY + upper, h - upper, vertical + 3 * static_cast<std::ptrdiff_t>(upper));
 
-  // Horizontal ramp over L columns: the full width, or with Center half of it (the middle
-  // column of an odd width counted in) mirrored onto the right half: column x takes the ramp's
-  // entry min(x, W - 1 - x) then. Kept as bytes B, G, R per column in a buffer that stays
-  // between calls (only the user-interface thread paints), so a paint allocates nothing.
-  const TChannels k3 = Split(c3), k4 = Split(c4);
-  const int L = Center ? W / 2 + W % 2 : W;
-  const int last = W - 1;
-  const int bytes = 3 * w;
-  // The columns x the part needs lie in [xlo, xhi]: x = AX + i, or with Center a value that rises
-  // and then falls along the part, so its least value is at one of the part's ends.
-  auto column = [&](int i) { return Center ? std::min(AX + i, last - (AX + i)) : AX + i; };
-  int xlo = std::min(column(0), column(w - 1)), xhi = xlo;
-  for (int i = 0; i < w; ++i) xhi = std::max(xhi, column(i));
-  const int span = xhi - xlo + 1;
-  thread_local std::vector<std::uint8_t> rampBuffer;
-  const std::size_t need = 3 * (static_cast<std::size_t>(w) + static_cast<std::size_t>(span));
-  if (rampBuffer.size() < need) rampBuffer.resize(need);
-  std::uint8_t* const ramp = rampBuffer.data();
-  std::uint8_t* const table = ramp + bytes;
-  // table[3 * (x - xlo) + c] = Lerp(from, to, x, L) for x = xlo .. xhi, without a division per
-  // column: with d = to - from and 0 <= x, (d * x) / L truncates toward zero, which is
-  // sign(d) * floor(|d| * x / L); floor(|d| * x / L) is kept as a quotient q and a remainder r
-  // (|d| * x = q * L + r, 0 <= r < L), which grow by |d| from one column to the next, a remainder
-  // reaching L carrying one into q.
-  auto channel = [&](int from, int to, int c) {
-    const int d = to - from, ad = d < 0 ? -d : d, sign = d < 0 ? -1 : 1;
-    int q = ad * xlo / L, r = ad * xlo % L;
-    const int dq = ad / L, dr = ad % L;
-    for (int k = 0; k < span; ++k) {
-      table[3 * k + c] = static_cast<std::uint8_t>(from + sign * q);
-      q += dq;
-      r += dr;
-      if (r >= L) r -= L, ++q;
-    }
-  };
-  channel(k3.b, k4.b, 0);
-  channel(k3.g, k4.g, 1);
-  channel(k3.r, k4.r, 2);
-  for (int i = 0; i < w; ++i) {
-    const std::uint8_t* t = table + 3 * static_cast<std::ptrdiff_t>(column(i) - xlo);
-    ramp[3 * i] = t[0], ramp[3 * i + 1] = t[1], ramp[3 * i + 2] = t[2];
-  }
-
-  const TColor bottom = ColorToRGB(ABottomColor);
-  const std::uint8_t line[3] = {static_cast<std::uint8_t>(GetBValue(bottom)), static_cast<std::uint8_t>(GetGValue(bottom)),
-                                static_cast<std::uint8_t>(GetRValue(bottom))};
-  // The rows go in chunks of 16 pixels (48 bytes) against the row's vertical colour repeated 16
-  // times, a fixed-length loop the compiler turns into vector code. The rest of a row is one more
-  // chunk that ends at the row's end (it stores some bytes again, with the same values: nothing
-  // here reads the row), or single bytes in a row under one chunk.
-  constexpr int kChunkBytes = 48;
-  for (int j = 0; j < h; ++j) {
-    std::uint8_t* const p = AArea.Base + static_cast<std::ptrdiff_t>(j) * AArea.Step;
-    if (ABottomLine && AY + j == H - 2) {
-      for (int k = 0; k < bytes; ++k) p[k] = line[k % 3];
-      continue;
-    }
-    const TRGB v = vertical(AY + j);
-    std::uint8_t pattern[kChunkBytes];
-    for (int k = 0; k < kChunkBytes; k += 3) pattern[k] = v.b, pattern[k + 1] = v.g, pattern[k + 2] = v.r;
-    // (h + v) div 2: the integer part of the average of the two gradients
-    int k = 0;
-    for (; k + kChunkBytes <= bytes; k += kChunkBytes)
-      for (int m = 0; m < kChunkBytes; ++m)
-        p[k + m] = static_cast<std::uint8_t>((ramp[k + m] + pattern[m]) >> 1);
-    if (k < bytes && bytes >= kChunkBytes) {
-      // bytes and the chunk are both whole pixels, so the pattern starts on a blue byte here too
-      k = bytes - kChunkBytes;
-      for (int m = 0; m < kChunkBytes; ++m)
-        p[k + m] = static_cast<std::uint8_t>((ramp[k + m] + pattern[m]) >> 1);
-      continue;
-    }
-    for (int m = 0; k < bytes; ++k, ++m) p[k] = static_cast<std::uint8_t>((ramp[k] + pattern[m]) >> 1);
+  const int skip = ABottomLine ? H - 2 - AY : -1;
+  AverageRows(AArea, ramp, vertical, skip);
+  if (skip >= 0 && skip < h) {
+    const TColor bottom = ColorToRGB(ABottomColor);
+    const std::uint8_t line[3] = {static_cast<std::uint8_t>(GetBValue(bottom)), static_cast<std::uint8_t>(GetGValue(bottom)),
+                                  static_cast<std::uint8_t>(GetRValue(bottom))};
+    std::uint8_t* const p = AArea.Base + static_cast<std::ptrdiff_t>(skip) * AArea.Step;
+    for (int i = 0; i < w; ++i) p[3 * i] = line[0], p[3 * i + 1] = line[1], p[3 * i + 2] = line[2];
   }
 }
 

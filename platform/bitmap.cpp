@@ -29,23 +29,38 @@ void TBitmap::SetSize(int w, int h) {
   // A bitmap that cannot be addressed with int offsets is an allocation failure.
   if (stride > std::numeric_limits<int>::max() || static_cast<std::uint64_t>(stride * h) > std::vector<std::uint8_t>().max_size())
     throw std::bad_alloc();
-  std::vector<std::uint8_t> bits(static_cast<std::size_t>(stride * h), 0);
+  const auto size = static_cast<std::size_t>(stride * h);
   const int keepW = std::min(w, FWidth), keepH = keepW > 0 ? std::min(h, FHeight) : 0;
-  for (int y = 0; y < keepH; ++y) {
-    const std::uint8_t* src = FBits.data() + static_cast<std::size_t>(y) * FStride;
-    std::uint8_t* dst = bits.data() + static_cast<std::size_t>(y) * stride;
-    if (!FMonochrome) {
-      std::memcpy(dst, src, static_cast<std::size_t>(keepW) * 3);
-    } else {
-      std::memcpy(dst, src, static_cast<std::size_t>(keepW / 8));
-      if (keepW % 8) {
-        // Keep the top keepW % 8 bits of the last partial byte; the new pixels stay 0.
-        const auto mask = static_cast<std::uint8_t>(0xFF00u >> (keepW % 8));
-        dst[keepW / 8] = static_cast<std::uint8_t>(src[keepW / 8] & mask);
-      }
+  // The bytes of a kept row that hold kept pixels: whole bytes, and for a monochrome row whose
+  // kept width is not a multiple of 8 the top keepW % 8 bits of one byte more.
+  const std::size_t keepBytes = FMonochrome ? static_cast<std::size_t>(keepW / 8) : static_cast<std::size_t>(keepW) * 3;
+  const auto partialMask = static_cast<std::uint8_t>(FMonochrome && keepW % 8 ? 0xFF00u >> (keepW % 8) : 0);
+  const auto rowBytes = static_cast<std::size_t>(stride);
+  if (keepH > 0 && static_cast<int>(stride) == FStride && h >= FHeight) {
+    // The same row length and no row lost: the rows stay where they are and the new ones come
+    // as zeros. Then the bytes of the kept rows past the kept pixels (a width that shrank within
+    // the padding, the rest of a partial byte) are cleared.
+    FBits.resize(size, 0);
+    for (int y = 0; y < keepH; ++y) {
+      std::uint8_t* row = FBits.data() + static_cast<std::size_t>(y) * rowBytes;
+      std::size_t kept = keepBytes;
+      if (partialMask) row[kept] &= partialMask, ++kept;
+      std::memset(row + kept, 0, rowBytes - kept);
     }
+  } else {
+    // Each byte of the new buffer is written once: the kept bytes of a row, then zeros to the
+    // row's end; the rows below (all of them when nothing is kept) come as zeros.
+    std::vector<std::uint8_t> bits;
+    bits.reserve(size);
+    for (int y = 0; y < keepH; ++y) {
+      const std::uint8_t* src = FBits.data() + static_cast<std::size_t>(y) * FStride;
+      bits.insert(bits.end(), src, src + keepBytes);
+      if (partialMask) bits.push_back(static_cast<std::uint8_t>(src[keepBytes] & partialMask));
+      bits.resize(static_cast<std::size_t>(y + 1) * rowBytes, 0);
+    }
+    bits.resize(size, 0);
+    FBits = std::move(bits);
   }
-  FBits = std::move(bits);
   FWidth = w;
   FHeight = h;
   FStride = static_cast<int>(stride);

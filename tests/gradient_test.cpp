@@ -2,6 +2,7 @@
 // ramp with and without Center, their average, and the bottom line.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "qvVistaPanel.h"
@@ -113,6 +114,78 @@ TEST(Gradient, HorizontalRampWithAndWithoutCenter) {
       EXPECT_EQ(At(bmp, x, 1).r, c.red[x]);
     }
   }
+}
+
+// The gradient pixel by pixel, straight from its definition: the vertical table row y (c1
+// toward c2 over the upper half; the boost colour, or c2 when c1's red is below c2's, toward c2
+// over the whole height below), the horizontal ramp c3 toward c4 at column x (mirrored with
+// Center), each channel (h + v) div 2.
+RGBc Reference(int W, int H, int x, int y, TColor c1, TColor c2, TColor c3, TColor c4, bool center) {
+  auto split = [](TColor c) { return RGBc{GetRValue(c), GetGValue(c), GetBValue(c)}; };
+  auto lerp = [](int a, int b, int num, int den) { return a + ((b - a) * num) / den; };
+  auto boost = [](int a, int b) { return std::clamp(a + (7 * (b - a)) / 2, 0, 255); };
+  const RGBc k1 = split(c1), k2 = split(c2), k3 = split(c3), k4 = split(c4);
+  RGBc from = k1;
+  int num = y, den = H / 2;
+  if (y >= H / 2) {
+    from = k1.r < k2.r ? k2 : RGBc{boost(k1.r, k2.r), boost(k1.g, k2.g), boost(k1.b, k2.b)};
+    den = H;
+  }
+  const int L = center ? W / 2 + W % 2 : W, col = center ? std::min(x, W - 1 - x) : x;
+  auto channel = [&](int RGBc::*c) { return (lerp(from.*c, k2.*c, num, den) + lerp(k3.*c, k4.*c, col, L)) / 2; };
+  return {channel(&RGBc::r), channel(&RGBc::g), channel(&RGBc::b)};
+}
+
+struct Colours {
+  TColor c1, c2, c3, c4;
+};
+const Colours kColourSets[] = {
+    {clWhite, clGray, 4227327, 8454143},                                             // the demo's top panel
+    {RGB(20, 240, 100), RGB(200, 10, 255), RGB(250, 3, 128), RGB(0, 255, 7)},        // c1 red below c2's
+    {RGB(230, 40, 100), RGB(200, 60, 5), RGB(9, 200, 31), RGB(255, 1, 200)},         // boost clamps
+};
+
+// Whole bitmaps at widths around the row loop's block of 32 pixels, and rows narrower than it.
+TEST(Gradient, EveryPixelMatchesTheDefinition) {
+  for (const Colours& k : kColourSets)
+    for (int w : {1, 2, 31, 32, 33, 64, 65, 97, 130})
+      for (int h : {2, 3, 7})
+        for (bool center : {false, true}) {
+          TBitmap bmp;
+          Gradient(bmp, w, h, k.c1, k.c2, k.c3, k.c4, center);
+          for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+              ASSERT_EQ(At(bmp, x, y), Reference(w, h, x, y, k.c1, k.c2, k.c3, k.c4, center))
+                  << w << "x" << h << " center " << center << " at " << x << "," << y;
+        }
+}
+
+// A panel's gradient painted through a shifted, clipped canvas builds only the visible part,
+// which must be those pixels of the whole, the bottom line row included; nothing else changes.
+TEST(Gradient, ClippedPartsMatchTheDefinition) {
+  const int W = 70, H = 9, ox = 3, oy = 1;
+  const TRect parts[] = {{0, 0, 70, 9}, {5, 2, 40, 8}, {33, 0, 34, 9}, {1, 6, 69, 9}, {36, 7, 70, 8}, {60, 0, 70, 3}};
+  TqvVistaPanel panel(nullptr);
+  panel.SetBottomColor(RGB(1, 2, 3));
+  const Colours& k = kColourSets[2];  // with the boost, so the halves differ
+  for (const TRect& part : parts)
+    for (bool center : {false, true}) {
+      TBitmap target;
+      target.SetSize(W + 5, H + 2);
+      HDC dc = target.Canvas().Handle();
+      SetViewportOrgEx(dc, ox, oy, nullptr);
+      IntersectClipRect(dc, part.Left, part.Top, part.Right, part.Bottom);
+      panel.GlassGradient(target.Canvas(), W, H, k.c1, k.c2, k.c3, k.c4, center);
+      for (int y = 0; y < target.Height(); ++y)
+        for (int x = 0; x < target.Width(); ++x) {
+          const int gx = x - ox, gy = y - oy;
+          RGBc expect{0, 0, 0};
+          if (gx >= part.Left && gx < part.Right && gy >= part.Top && gy < part.Bottom)
+            expect = gy == H - 2 ? RGBc{1, 2, 3} : Reference(W, H, gx, gy, k.c1, k.c2, k.c3, k.c4, center);
+          ASSERT_EQ(At(target, x, y), expect) << part.Left << "," << part.Top << " center " << center << " at " << gx
+                                              << "," << gy;
+        }
+    }
 }
 
 TEST(Gradient, TooSmallBitmapsAreLeftAlone) {
