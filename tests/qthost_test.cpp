@@ -227,3 +227,30 @@ TEST(QtStyleSheets, TheSurroundingWindowsStyleSheetDoesNotReachTheFaces) {
   EXPECT_FALSE(HasColour(styled.picture, qRgb(255, 0, 0)));
   EXPECT_FALSE(HasColour(styled.picture, qRgb(0, 255, 0)));
 }
+
+// ---------------------------------------------------------------------------------------------
+// Painting
+
+// What Qt shows of a control is its surface, pixel for pixel: whole widgets of widths around
+// the 16-pixel blocks the presentation converts, and parts of them, as a partial repaint asks.
+TEST(QtPainting, TheWidgetShowsItsSurfaceExactly) {
+  for (const int width : {1, 7, 15, 16, 17, 40, 89}) {
+    auto panel = MakePanel(width, {});
+    panel->SetBounds(0, 0, width, 7);
+    panel->UpdateSurface();
+    const TBitmap& surface = panel->Surface();
+    ASSERT_EQ(surface.Width(), width);
+    const QRect parts[] = {QRect(0, 0, width, 7), QRect(width / 3, 1, (width + 1) / 2, 4), QRect(width - 1, 6, 1, 1)};
+    for (const QRect& part : parts) {
+      const QImage shown = panel->Widget()->grab(part).toImage();
+      ASSERT_EQ(shown.size(), part.size()) << width;
+      for (int y = 0; y < part.height(); ++y)
+        for (int x = 0; x < part.width(); ++x) {
+          const TColor expected = surface.GetPixelRGB(part.x() + x, part.y() + y);
+          const QRgb got = shown.pixel(x, y);
+          ASSERT_EQ(RGB(qRed(got), qGreen(got), qBlue(got)), expected)
+              << width << " wide, part at " << part.x() << "," << part.y() << ": " << x << "," << y;
+        }
+    }
+  }
+}
