@@ -1,5 +1,6 @@
 // Device contexts on bitmaps: viewport origin, clip rectangle, text and background colours,
 // SaveDC/RestoreDC, and BitBlt with SRCCOPY and SRCAND.
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -102,6 +103,73 @@ struct TSourceReader {
   }
 };
 
+// The target bytes of a monochrome source on a colour target: Pixel[b] for one source bit b
+// (0 the text colour, 1 the background colour), Quad[v] for four bits v, the first pixel in
+// v's top bit (bytes 0 .. 11 used, 12 .. 15 never read). Quad is put together from the four
+// pixel pairs: Quad[v] is the pair of v's top two bits, then the pair of its low two.
+struct TMonoColours {
+  std::uint8_t Pixel[2][3];
+  std::uint8_t Quad[16][16];
+
+  TMonoColours(TColor text, TColor bk)
+      : Pixel{{static_cast<std::uint8_t>(GetBValue(text)), static_cast<std::uint8_t>(GetGValue(text)),
+               static_cast<std::uint8_t>(GetRValue(text))},
+              {static_cast<std::uint8_t>(GetBValue(bk)), static_cast<std::uint8_t>(GetGValue(bk)),
+               static_cast<std::uint8_t>(GetRValue(bk))}} {
+    std::uint8_t pair[4][6];
+    for (int v = 0; v < 4; ++v) {
+      std::memcpy(pair[v], Pixel[v >> 1], 3);
+      std::memcpy(pair[v] + 3, Pixel[v & 1], 3);
+    }
+    for (int v = 0; v < 16; ++v) {
+      std::memcpy(Quad[v], pair[v >> 2], 6);
+      std::memcpy(Quad[v] + 6, pair[v & 3], 6);
+    }
+  }
+};
+
+// Source bits x .. x + n - 1 of a monochrome row (n <= 56), the first in bit 63 of the result;
+// only the bytes that hold them are read. With sh = x mod 8 they take (sh + n + 7) / 8 <= 8 bytes,
+// placed from the top of the word down, and the sh bits before x are shifted out.
+std::uint64_t SourceBits(const std::uint8_t* row, std::int64_t x, int n) {
+  const std::uint8_t* b = row + (x >> 3);
+  const int sh = static_cast<int>(x & 7), bytes = (sh + n + 7) >> 3;
+  std::uint64_t v = 0;
+  for (int i = 0; i < bytes; ++i) v |= static_cast<std::uint64_t>(b[i]) << (56 - 8 * i);
+  return v << sh;
+}
+
+// Stores (And false) or ANDs (And true) `width` target pixels from the source bits starting at
+// bit firstBit: four pixels (12 bytes) at a time through Quad, the last few one by one.
+template <bool And>
+void MonoRow(std::uint8_t* p, const std::uint8_t* src, std::int64_t firstBit, std::int64_t width,
+             const TMonoColours& colours) {
+  for (std::int64_t i = 0; i < width;) {
+    const int n = static_cast<int>(std::min<std::int64_t>(width - i, 56));
+    std::uint64_t bits = SourceBits(src, firstBit + i, n);
+    int k = 0;
+    for (; k + 4 <= n; k += 4, bits <<= 4, p += 12) {
+      const std::uint8_t* q = colours.Quad[bits >> 60];
+      if (And) {
+        std::uint64_t lo, qlo;
+        std::uint32_t hi, qhi;
+        std::memcpy(&lo, p, 8), std::memcpy(&hi, p + 8, 4);
+        std::memcpy(&qlo, q, 8), std::memcpy(&qhi, q + 8, 4);
+        lo &= qlo, hi &= qhi;
+        std::memcpy(p, &lo, 8), std::memcpy(p + 8, &hi, 4);
+      } else {
+        std::memcpy(p, q, 12);
+      }
+    }
+    for (; k < n; ++k, bits <<= 1, p += 3) {
+      const std::uint8_t* c = colours.Pixel[bits >> 63];
+      if (And) p[0] &= c[0], p[1] &= c[1], p[2] &= c[2];
+      else p[0] = c[0], p[1] = c[1], p[2] = c[2];
+    }
+    i += n;
+  }
+}
+
 }  // namespace
 
 bool BitBlt(HDC dest, int x, int y, int width, int height, HDC src, int xSrc, int ySrc, DWORD rop) {
@@ -125,10 +193,12 @@ bool BitBlt(HDC dest, int x, int y, int width, int height, HDC src, int xSrc, in
     // and the row order is chosen so that no row is overwritten before it is read.
     const auto bytes = static_cast<std::size_t>(area.Right - area.Left) * 3;
     const bool upward = &d == &s && shiftY < 0;
+    std::uint8_t* dstTop = d.ScanLine(static_cast<int>(area.Top)) + 3 * area.Left;
+    const std::uint8_t* srcTop = s.ScanLine(static_cast<int>(area.Top + shiftY)) + 3 * (area.Left + shiftX);
+    const std::ptrdiff_t dstStride = d.BytesPerLine(), srcStride = s.BytesPerLine();
     for (std::int64_t i = 0, n = area.Bottom - area.Top; i < n; ++i) {
-      const std::int64_t row = upward ? area.Bottom - 1 - i : area.Top + i;
-      std::memmove(d.ScanLine(static_cast<int>(row)) + 3 * area.Left,
-                   s.ScanLine(static_cast<int>(row + shiftY)) + 3 * (area.Left + shiftX), bytes);
+      const std::int64_t row = upward ? n - 1 - i : i;  // counted from area.Top
+      std::memmove(dstTop + row * dstStride, srcTop + row * srcStride, bytes);
     }
     return true;
   }
@@ -138,22 +208,14 @@ bool BitBlt(HDC dest, int x, int y, int width, int height, HDC src, int xSrc, in
     // colour (1) or text colour (0), stored (SRCCOPY) or combined by AND (SRCAND), as the general
     // case below does. The two are different bitmaps, so the source can be read as it goes.
     const TColor text = ColorToRGB(dest->State.TextColor), bk = ColorToRGB(dest->State.BkColor);
-    const std::uint8_t colours[2][3] = {
-        {static_cast<std::uint8_t>(GetBValue(text)), static_cast<std::uint8_t>(GetGValue(text)),
-         static_cast<std::uint8_t>(GetRValue(text))},
-        {static_cast<std::uint8_t>(GetBValue(bk)), static_cast<std::uint8_t>(GetGValue(bk)),
-         static_cast<std::uint8_t>(GetRValue(bk))}};
-    for (std::int64_t row = area.Top; row < area.Bottom; ++row) {
-      const std::uint8_t* src = s.ScanLine(static_cast<int>(row + shiftY));
-      std::uint8_t* p = d.ScanLine(static_cast<int>(row)) + 3 * area.Left;
-      for (std::int64_t x = area.Left + shiftX; x < area.Right + shiftX; ++x, p += 3) {
-        const std::uint8_t* c = colours[(src[x >> 3] >> (7 - (x & 7))) & 1];
-        if (rop == SRCCOPY) {
-          p[0] = c[0], p[1] = c[1], p[2] = c[2];
-        } else {
-          p[0] &= c[0], p[1] &= c[1], p[2] &= c[2];
-        }
-      }
+    const TMonoColours colours(text, bk);
+    const std::int64_t width = area.Right - area.Left;
+    const std::int64_t firstBit = area.Left + shiftX;
+    const std::uint8_t* src = s.ScanLine(static_cast<int>(area.Top + shiftY));
+    std::uint8_t* dst = d.ScanLine(static_cast<int>(area.Top)) + 3 * area.Left;
+    for (std::int64_t row = area.Top; row < area.Bottom; ++row, src += s.BytesPerLine(), dst += d.BytesPerLine()) {
+      if (rop == SRCCOPY) MonoRow<false>(dst, src, firstBit, width, colours);
+      else MonoRow<true>(dst, src, firstBit, width, colours);
     }
     return true;
   }

@@ -6,6 +6,8 @@
 #include "dc_private.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstdio>
 #include <cstring>
 
@@ -185,9 +187,46 @@ bool TCustomImageList::GetPixel(int Index, int X, int Y, TColor& Color, bool& Tr
   return true;
 }
 
-// Pixel by pixel through the canvas, so its context's origin and clip rectangle apply. A
-// disabled image is drawn in grey: the luminance (r * 77 + g * 150 + b * 29) / 256, moved half
-// way toward white.
+namespace {
+
+// Mask bits first .. first + n - 1 (n <= 64) as the low n bits of a word, bit k from
+// mask[first + k]; the bits are walked with one iterator instead of being indexed one by one.
+std::uint64_t MaskBits(const std::vector<bool>& mask, std::size_t first, int n) {
+  auto it = mask.cbegin() + static_cast<std::ptrdiff_t>(first);
+  std::uint64_t bits = 0;
+  for (int k = 0; k < n; ++k, ++it) bits |= static_cast<std::uint64_t>(*it) << k;
+  return bits;
+}
+
+// The low n bits set, 0 <= n <= 64.
+std::uint64_t LowBits(int n) { return n >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << n) - 1; }
+
+// Byte masks of four pixels: kKeep[v] is 0xFF in the three bytes of pixel j where bit j of v is
+// set, 0 elsewhere (bytes 12 .. 15 are not used).
+constexpr auto kKeep = [] {
+  std::array<std::array<std::uint8_t, 16>, 16> t{};
+  for (int v = 0; v < 16; ++v)
+    for (int j = 0; j < 4; ++j)
+      if ((v >> j) & 1) t[v][3 * j] = t[v][3 * j + 1] = t[v][3 * j + 2] = 0xFF;
+  return t;
+}();
+
+// Four pixels (12 bytes) of dst become those of src where keep is 0xFF and stay where it is 0:
+// d = (s & keep) | (d & ~keep), in a 64-bit and a 32-bit word.
+void Select12(std::uint8_t* dst, const std::uint8_t* src, const std::uint8_t* keep) {
+  std::uint64_t d0, s0, k0;
+  std::uint32_t d1, s1, k1;
+  std::memcpy(&d0, dst, 8), std::memcpy(&d1, dst + 8, 4);
+  std::memcpy(&s0, src, 8), std::memcpy(&s1, src + 8, 4);
+  std::memcpy(&k0, keep, 8), std::memcpy(&k1, keep + 8, 4);
+  d0 = (s0 & k0) | (d0 & ~k0), d1 = (s1 & k1) | (d1 & ~k1);
+  std::memcpy(dst, &d0, 8), std::memcpy(dst + 8, &d1, 4);
+}
+
+}  // namespace
+
+// Through the canvas, so its context's origin and clip rectangle apply. A disabled image is drawn
+// in grey: the luminance (r * 77 + g * 150 + b * 29) / 256, moved half way toward white.
 void TCustomImageList::Draw(TCanvas& Canvas, int X, int Y, int Index, bool Enabled) const {
   if (Index < 0 || Index >= Count()) return;
   const TImage& image = *FImages[static_cast<std::size_t>(Index)];
@@ -196,34 +235,54 @@ void TCustomImageList::Draw(TCanvas& Canvas, int X, int Y, int Index, bool Enabl
   if (!dc->Bitmap->Monochrome() && !image.Pixels.Monochrome() && image.Pixels.Width() >= FWidth &&
       image.Pixels.Height() >= FHeight) {
     // A colour target: the pixels that Canvas.SetPixel would set, written straight into the
-    // target's rows (the clip and the origin taken once, not per pixel).
+    // target's rows. The clip and the origin are taken once: image rows yBegin .. yEnd - 1 and
+    // columns xBegin .. xEnd - 1 land in the clip. A row's mask is taken 64 pixels at a time as
+    // a word whose set bits are the opaque pixels.
     TBitmap& target = *dc->Bitmap;
     const TRect64 clip = DeviceClip(*dc);
     const std::int64_t ox = std::int64_t{X} + dc->State.Origin.X, oy = std::int64_t{Y} + dc->State.Origin.Y;
-    for (int y = 0; y < FHeight; ++y) {
-      const std::int64_t ty = oy + y;
-      if (ty < clip.Top || ty >= clip.Bottom) continue;
-      const std::uint8_t* src = image.Pixels.ScanLine(y);
-      std::uint8_t* dst = target.ScanLine(static_cast<int>(ty));
-      // The columns whose target column ox + x lies in the clip, taken once per row.
-      const auto xBegin = static_cast<int>(std::clamp<std::int64_t>(clip.Left - ox, 0, FWidth));
-      const auto xEnd = static_cast<int>(std::clamp<std::int64_t>(clip.Right - ox, 0, FWidth));
-      for (int x = xBegin; x < xEnd; ++x) {
-        const std::int64_t tx = ox + x;
-        if (image.Transparent[static_cast<std::size_t>(y) * static_cast<std::size_t>(FWidth) + static_cast<std::size_t>(x)]) continue;
-        const std::uint8_t* s = src + 3 * static_cast<std::size_t>(x);
-        std::uint8_t* d = dst + 3 * static_cast<std::size_t>(tx);
+    const auto yBegin = static_cast<int>(std::clamp<std::int64_t>(clip.Top - oy, 0, FHeight));
+    const auto yEnd = static_cast<int>(std::clamp<std::int64_t>(clip.Bottom - oy, 0, FHeight));
+    const auto xBegin = static_cast<int>(std::clamp<std::int64_t>(clip.Left - ox, 0, FWidth));
+    const auto xEnd = static_cast<int>(std::clamp<std::int64_t>(clip.Right - ox, 0, FWidth));
+    if (yBegin >= yEnd || xBegin >= xEnd) return;
+    const std::uint8_t* src = image.Pixels.ScanLine(yBegin);
+    // Target column ox + x for image column x; ox + xBegin is inside the clip, so not negative.
+    std::uint8_t* dst = target.ScanLine(static_cast<int>(oy + yBegin)) + 3 * (ox + xBegin);
+    for (int y = yBegin; y < yEnd; ++y, src += image.Pixels.BytesPerLine(), dst += target.BytesPerLine()) {
+      const std::size_t rowStart = static_cast<std::size_t>(y) * static_cast<std::size_t>(FWidth);
+      for (int x0 = xBegin; x0 < xEnd; x0 += 64) {
+        const int n = std::min(64, xEnd - x0);
+        std::uint64_t opaque = ~MaskBits(image.Transparent, rowStart + static_cast<std::size_t>(x0), n) & LowBits(n);
         if (Enabled) {
-          d[0] = s[0], d[1] = s[1], d[2] = s[2];
-        } else {
-          const int grey = (s[2] * 77 + s[1] * 150 + s[0] * 29) >> 8;
-          const auto light = static_cast<std::uint8_t>((grey + 255) / 2);
-          d[0] = d[1] = d[2] = light;
+          // Four pixels at a time through their byte mask (a transparent pixel is written back
+          // as it was), the last few one by one.
+          const std::uint8_t* s = src + 3 * static_cast<std::size_t>(x0);
+          std::uint8_t* d = dst + 3 * static_cast<std::size_t>(x0 - xBegin);
+          int k = 0;
+          for (; k + 4 <= n; k += 4, s += 12, d += 12) Select12(d, s, kKeep[(opaque >> k) & 15].data());
+          for (; k < n; ++k, s += 3, d += 3)
+            if ((opaque >> k) & 1) d[0] = s[0], d[1] = s[1], d[2] = s[2];
+          continue;
+        }
+        // Disabled: each run of opaque pixels in grey.
+        while (opaque) {
+          const int first = std::countr_zero(opaque);
+          const int count = std::countr_one(opaque >> first);
+          opaque &= ~LowBits(first + count);
+          const std::uint8_t* s = src + 3 * static_cast<std::size_t>(x0 + first);
+          std::uint8_t* d = dst + 3 * static_cast<std::size_t>(x0 + first - xBegin);
+          for (int k = 0; k < count; ++k, s += 3, d += 3) {
+            const int grey = (s[2] * 77 + s[1] * 150 + s[0] * 29) >> 8;
+            const auto light = static_cast<std::uint8_t>((grey + 255) / 2);
+            d[0] = d[1] = d[2] = light;
+          }
         }
       }
     }
     return;
   }
+  // Pixel by pixel through the canvas.
   for (int y = 0; y < FHeight; ++y) {
     for (int x = 0; x < FWidth; ++x) {
       if (image.Transparent[static_cast<std::size_t>(y) * static_cast<std::size_t>(FWidth) + static_cast<std::size_t>(x)]) continue;
@@ -244,22 +303,34 @@ void TCustomImageList::GetBitmap(int Index, TBitmap& Bitmap) const {
   Bitmap.SetSize(FWidth, FHeight);
   if (Bitmap.Monochrome()) {
     // A silhouette: the transparent pixels white (bit 1), the others black (bit 0), each byte
-    // of the row built whole; the bits beyond the last pixel keep what they hold, as when every
-    // pixel's bit is set or cleared on its own.
-    for (int y = 0; y < FHeight; ++y) {
-      std::uint8_t* row = Bitmap.ScanLine(y);
-      const std::size_t base = static_cast<std::size_t>(y) * static_cast<std::size_t>(FWidth);
+    // of the row built whole, the first pixel in its top bit; the bits beyond the last pixel
+    // keep what they hold, as when every pixel's bit is set or cleared on its own.
+    auto it = image.Transparent.cbegin();
+    std::uint8_t* row = Bitmap.ScanLine(0);
+    for (int y = 0; y < FHeight; ++y, row += Bitmap.BytesPerLine()) {
       for (int x0 = 0; x0 < FWidth; x0 += 8) {
         const int n = std::min(8, FWidth - x0);
-        std::uint8_t bits = 0, used = 0;
-        for (int k = 0; k < n; ++k) {
-          const auto bit = static_cast<std::uint8_t>(0x80u >> k);
-          used |= bit;
-          if (image.Transparent[base + static_cast<std::size_t>(x0 + k)]) bits |= bit;
-        }
+        unsigned bits = 0;
+        for (int k = 0; k < n; ++k, ++it) bits = bits << 1 | static_cast<unsigned>(*it);
+        // The n bits moved to the top of the byte; `used` marks them: 0xFF00 >> n has its ones
+        // in bits 15 - n .. 8 - n, and the low byte keeps those in bits 7 .. 8 - n.
+        bits <<= 8 - n;
+        const unsigned used = (0xFF00u >> n) & 0xFFu;
         std::uint8_t& b = row[x0 >> 3];
         b = static_cast<std::uint8_t>((b & ~used) | bits);
       }
+    }
+    return;
+  }
+  if (!image.Pixels.Monochrome() && image.Pixels.Width() >= FWidth && image.Pixels.Height() >= FHeight) {
+    // The image's rows copied whole, then its transparent pixels made black.
+    const auto bytes = 3 * static_cast<std::size_t>(FWidth);
+    for (int y = 0; y < FHeight; ++y) {
+      std::uint8_t* row = Bitmap.ScanLine(y);
+      std::memcpy(row, image.Pixels.ScanLine(y), bytes);
+      auto it = image.Transparent.cbegin() + static_cast<std::ptrdiff_t>(y) * FWidth;
+      for (int x = 0; x < FWidth; ++x, ++it)
+        if (*it) std::memset(row + 3 * static_cast<std::size_t>(x), 0, 3);
     }
     return;
   }
@@ -267,17 +338,11 @@ void TCustomImageList::GetBitmap(int Index, TBitmap& Bitmap) const {
     std::uint8_t* row = Bitmap.ScanLine(y);
     for (int x = 0; x < FWidth; ++x) {
       const bool clear = image.Transparent[static_cast<std::size_t>(y) * static_cast<std::size_t>(FWidth) + static_cast<std::size_t>(x)];
-      if (Bitmap.Monochrome()) {
-        const auto bit = static_cast<std::uint8_t>(0x80u >> (x & 7));
-        if (clear) row[x >> 3] |= bit;
-        else row[x >> 3] &= static_cast<std::uint8_t>(~bit);
-      } else {
-        const TColor c = clear ? clBlack : image.Pixels.GetPixelRGB(x, y);
-        std::uint8_t* p = row + 3 * static_cast<std::size_t>(x);
-        p[0] = static_cast<std::uint8_t>(GetBValue(c));
-        p[1] = static_cast<std::uint8_t>(GetGValue(c));
-        p[2] = static_cast<std::uint8_t>(GetRValue(c));
-      }
+      const TColor c = clear ? clBlack : image.Pixels.GetPixelRGB(x, y);
+      std::uint8_t* p = row + 3 * static_cast<std::size_t>(x);
+      p[0] = static_cast<std::uint8_t>(GetBValue(c));
+      p[1] = static_cast<std::uint8_t>(GetGValue(c));
+      p[2] = static_cast<std::uint8_t>(GetRValue(c));
     }
   }
 }

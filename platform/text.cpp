@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 
 #include "dc_private.h"
@@ -94,9 +96,12 @@ struct TTextEntry {
   TFontStyles Style;
   std::string Text;
   TSize Extent;
-  QImage Coverage;  // Format_Alpha8, the cell with a margin of Margin pixels all round
-  int Margin = 0;
-  QRect Inked;      // the part of Coverage that is not 0
+  bool Rasterised = false;  // Inked and Ink hold the coverage (none when the cell is empty or too large)
+  int Margin = 0;           // the coverage's cell lies at (Margin, Margin)
+  QRect Inked;              // the part of the coverage that is not 0
+  // The inked part's rows, each coverage byte written three times (once per channel of a 24-bit
+  // pixel), 3 * Inked.width() bytes a row, and kInkPadding zero bytes after the last row.
+  std::vector<std::uint8_t> Ink;
 };
 
 class TTextCache {
@@ -109,7 +114,7 @@ class TTextCache {
 
   TTextEntry& Add(const TFont& font, const std::string& text, TSize extent) {
     Watch();
-    TTextEntry e{font.Name(), font.Height(), font.Style(), text, extent, QImage(), 0, QRect()};
+    TTextEntry e{font.Name(), font.Height(), font.Style(), text, extent, false, 0, QRect(), {}};
     TTextEntry* slot;
     if (FEntries.size() < kSize) {
       FEntries.push_back(std::move(e));
@@ -158,16 +163,26 @@ TTextEntry& Lookup(const TFont& font, const std::string& text) {
   return TextCache().Add(font, text, extent);
 }
 
+// A chunk of the blend: 96 bytes, 32 pixels. A fixed length lets the compiler turn the byte loop
+// into vector code at every optimisation level, and as a multiple of 3 every chunk starts on a
+// pixel, so one 96-byte colour pattern serves them all.
+constexpr int kChunk = 96;
+// Zero bytes after the last row of TTextEntry::Ink: the last chunk of a row may read up to a
+// whole chunk past the row's end (what it computes there is thrown away).
+constexpr int kInkPadding = kChunk;
+
 // The glyphs' coverage: the text drawn opaque on a transparent Alpha8 image, its cell at
-// (Margin, Margin), the margin (one cell height) leaving room for overhangs.
-const QImage& CoverageOf(TTextEntry& e, const TFont& font) {
-  if (!e.Coverage.isNull()) return e.Coverage;
+// (Margin, Margin), the margin (one cell height) leaving room for overhangs. Only its inked part
+// is kept, in the entry's Ink rows.
+void Rasterise(TTextEntry& e, const TFont& font) {
+  if (e.Rasterised) return;
+  e.Rasterised = true;
   e.Margin = e.Extent.cy;
   const std::int64_t w = std::int64_t{e.Extent.cx} + 2 * e.Margin, h = std::int64_t{e.Extent.cy} + 2 * e.Margin;
-  if (w <= 0 || h <= 0 || w * h > (std::int64_t{1} << 26)) return e.Coverage;  // nothing, or too large to keep
-  e.Coverage = QImage(static_cast<int>(w), static_cast<int>(h), QImage::Format_Alpha8);
-  e.Coverage.fill(0);
-  QPainter p(&e.Coverage);
+  if (w <= 0 || h <= 0 || w * h > (std::int64_t{1} << 26)) return;  // nothing, or too large to keep
+  QImage coverage(static_cast<int>(w), static_cast<int>(h), QImage::Format_Alpha8);
+  coverage.fill(0);
+  QPainter p(&coverage);
   const QFont qf = ToQFont(font, true);
   p.setFont(qf);
   p.setPen(QColor(0, 0, 0, 255));
@@ -175,42 +190,125 @@ const QImage& CoverageOf(TTextEntry& e, const TFont& font) {
   p.drawText(QPointF(e.Margin, e.Margin + QFontMetrics(qf).ascent()),
              QString::fromUtf8(e.Text.data(), static_cast<qsizetype>(e.Text.size())));
   p.end();
-  int left = e.Coverage.width(), top = e.Coverage.height(), right = -1, bottom = -1;
-  for (int y = 0; y < e.Coverage.height(); ++y) {
-    const std::uint8_t* row = e.Coverage.constScanLine(y);
-    for (int x = 0; x < e.Coverage.width(); ++x)
+  int left = coverage.width(), top = coverage.height(), right = -1, bottom = -1;
+  for (int y = 0; y < coverage.height(); ++y) {
+    const std::uint8_t* row = coverage.constScanLine(y);
+    for (int x = 0; x < coverage.width(); ++x)
       if (row[x]) {
         left = std::min(left, x), right = std::max(right, x);
         top = std::min(top, y), bottom = std::max(bottom, y);
       }
   }
-  e.Inked = right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
-  return e.Coverage;
+  if (right < 0) return;
+  e.Inked = QRect(QPoint(left, top), QPoint(right, bottom));
+  const auto stride = static_cast<std::size_t>(3 * e.Inked.width());
+  e.Ink.assign(stride * static_cast<std::size_t>(e.Inked.height()) + kInkPadding, 0);
+  for (int y = top; y <= bottom; ++y) {
+    const std::uint8_t* row = coverage.constScanLine(y) + left;
+    std::uint8_t* ink = e.Ink.data() + static_cast<std::size_t>(y - top) * stride;
+    for (int x = 0; x < e.Inked.width(); ++x) ink[3 * x] = ink[3 * x + 1] = ink[3 * x + 2] = row[x];
+  }
 }
 
-}  // namespace
+// On x86-64 the row loop is built twice, for AVX2 and for the basic instruction set, and the
+// program picks the one the processor runs when it starts; the chunk is inlined into both.
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define QV_TEXT_TARGETS __attribute__((target_clones("avx2", "default")))
+#else
+#define QV_TEXT_TARGETS
+#endif
 
-namespace {
+// x / 255 for 0 <= x <= 65152 as (x + 1 + (x >> 8)) >> 8: no division, and the sum stays within
+// 16 bits (at most 65152 + 1 + 254 = 65407). With x = 255q + r, 0 <= r <= 254 and q <= 255,
+// x >> 8 is q or q - 1, so x + 1 + (x >> 8) lies between 256q + r and 256q + r + 1, both within
+// 256q .. 256q + 255, whose >> 8 is q. The static_assert below also checks every x of the range
+// at compile time (the shortcut first goes wrong at x = 65535, beyond the range).
+constexpr std::uint16_t Div255(std::uint16_t x) {
+  return static_cast<std::uint16_t>(static_cast<std::uint16_t>(x + 1 + (x >> 8)) >> 8);
+}
+constexpr bool Div255IsExact() {
+  for (int x = 0; x <= 65152; ++x)
+    if (Div255(static_cast<std::uint16_t>(x)) != x / 255) return false;
+  return true;
+}
+static_assert(Div255IsExact(), "Div255 must equal x / 255 on 0 .. 65152");
 
-// Blends colour c into the 24-bit bitmap through the inked part of the coverage image placed
-// at device (x0, y0), inside clip only: each channel d becomes (c * a + d * (255 - a) + 127) div 255 for a coverage
-// a, so full coverage gives c exactly and none leaves d as it was.
-void BlendCoverage(TBitmap& bmp, const QImage& cov, const QRect& inked, std::int64_t x0, std::int64_t y0,
-                   const TRect64& clip, TColor c) {
-  if (cov.isNull() || inked.isEmpty()) return;
+// One chunk: out[j] = (pat[j] * a + in[j] * (255 - a) + 127) div 255 for the coverage a = cov[j].
+// The sum is at most 255 * 255 + 127 = 65152, so every step fits in 16-bit lanes. A coverage of
+// 0 gives (255 * in + 127) div 255 = in, so uncovered bytes come out as they were.
+__attribute__((always_inline)) inline void BlendChunk(std::uint8_t* out, const std::uint8_t* in,
+                                                      const std::uint8_t* cov, const std::uint8_t* pat) {
+  for (int j = 0; j < kChunk; ++j) {
+    const std::uint16_t a = cov[j];
+    const auto x = static_cast<std::uint16_t>(static_cast<std::uint16_t>(pat[j] * a) +
+                                              static_cast<std::uint16_t>(in[j] * (255 - a)) + 127);
+    out[j] = static_cast<std::uint8_t>(Div255(x));
+  }
+}
+
+// Copies n bytes, K <= n <= 2K, as two moves of K bytes that overlap in the middle; a fixed
+// size becomes a few vector loads and stores instead of a call or a string move.
+template <int K>
+__attribute__((always_inline)) inline void CopyPair(std::uint8_t* dst, const std::uint8_t* src, int n) {
+  std::memcpy(dst, src, K);
+  std::memcpy(dst + n - K, src + n - K, K);
+}
+
+// Copies n bytes, 3 <= n < kChunk (the two sides do not overlap).
+__attribute__((always_inline)) inline void CopyShort(std::uint8_t* dst, const std::uint8_t* src, int n) {
+  if (n >= 64) CopyPair<64>(dst, src, n);
+  else if (n >= 32) CopyPair<32>(dst, src, n);
+  else if (n >= 16) CopyPair<16>(dst, src, n);
+  else if (n >= 8) CopyPair<8>(dst, src, n);
+  else if (n >= 4) CopyPair<4>(dst, src, n);
+  else CopyPair<2>(dst, src, n);
+}
+
+// Blends rows of n bytes (n a multiple of 3, at least 3): row i of the target starts at
+// dst + i * dstStride and its coverage at cov + i * covStride, readable for n + kChunk bytes.
+// A row of a chunk or more: its last chunk is blended first, from the row as it is, into a side
+// buffer; then the whole chunks are blended in place and the bytes after them come from the side
+// buffer, so no byte is blended twice. A shorter row is blended in the side buffer and copied back.
+QV_TEXT_TARGETS void BlendRows(std::uint8_t* dst, std::ptrdiff_t dstStride, const std::uint8_t* cov,
+                               std::ptrdiff_t covStride, std::int64_t rows, int n, const std::uint8_t* pat) {
+  std::uint8_t side[kChunk] = {};
+  const int whole = n / kChunk * kChunk, rest = n - whole;
+  for (std::int64_t i = 0; i < rows; ++i, dst += dstStride, cov += covStride) {
+    if (whole == 0) {
+      CopyShort(side, dst, n);
+      BlendChunk(side, side, cov, pat);
+      CopyShort(dst, side, n);
+      continue;
+    }
+    if (rest) BlendChunk(side, dst + n - kChunk, cov + n - kChunk, pat);
+    for (int j = 0; j < whole; j += kChunk) BlendChunk(dst + j, dst + j, cov + j, pat);
+    if (rest) CopyShort(dst + whole, side + kChunk - rest, rest);
+  }
+}
+
+// Blends colour c into the 24-bit bitmap through the entry's inked part, the coverage's top-left
+// pixel placed at device (x0, y0), inside clip only: each channel d becomes
+// (c * a + d * (255 - a) + 127) div 255 for a coverage a, so full coverage gives c exactly and
+// none leaves d as it was.
+void BlendCoverage(TBitmap& bmp, const TTextEntry& e, std::int64_t x0, std::int64_t y0, const TRect64& clip,
+                   TColor c) {
+  const QRect& inked = e.Inked;
+  if (e.Ink.empty() || inked.isEmpty()) return;
   const TRect64 area = Intersect64(
       TRect64{x0 + inked.left(), y0 + inked.top(), x0 + inked.right() + 1, y0 + inked.bottom() + 1}, clip);
   if (area.IsEmpty()) return;
-  const int color[3] = {GetBValue(c), GetGValue(c), GetRValue(c)};
-  for (std::int64_t y = area.Top; y < area.Bottom; ++y) {
-    const std::uint8_t* a = cov.constScanLine(static_cast<int>(y - y0)) + (area.Left - x0);
-    std::uint8_t* d = bmp.ScanLine(static_cast<int>(y)) + 3 * area.Left;
-    for (std::int64_t x = area.Left; x < area.Right; ++x, ++a, d += 3) {
-      const int w = *a;
-      if (w == 0) continue;
-      for (int k = 0; k < 3; ++k) d[k] = static_cast<std::uint8_t>((color[k] * w + d[k] * (255 - w) + 127) / 255);
-    }
+  // The colour as bytes in pixel order, pat[j] the channel j mod 3 of c.
+  std::uint8_t pat[kChunk];
+  for (int j = 0; j < kChunk; j += 3) {
+    pat[j] = static_cast<std::uint8_t>(GetBValue(c));
+    pat[j + 1] = static_cast<std::uint8_t>(GetGValue(c));
+    pat[j + 2] = static_cast<std::uint8_t>(GetRValue(c));
   }
+  const std::ptrdiff_t covStride = 3 * inked.width();
+  const std::uint8_t* cov = e.Ink.data() + (area.Top - y0 - inked.top()) * covStride + 3 * (area.Left - x0 - inked.left());
+  std::uint8_t* dst = bmp.ScanLine(static_cast<int>(area.Top)) + 3 * area.Left;
+  BlendRows(dst, bmp.BytesPerLine(), cov, covStride, area.Bottom - area.Top, static_cast<int>(3 * (area.Right - area.Left)),
+            pat);
 }
 
 }  // namespace
@@ -243,9 +341,10 @@ void TCanvas::TextOut(int x, int y, const std::string& text) {
   TBitmap& bmp = *dc->Bitmap;
   const bool mono = bmp.Monochrome();
   if (!mono) {
+    // Looked up again here: getting the context or filling the cell may have added entries.
     TTextEntry& entry = Lookup(FFont, text);
-    const QImage& coverage = CoverageOf(entry, FFont);
-    BlendCoverage(bmp, coverage, entry.Inked, dx - entry.Margin, dy - entry.Margin, clip, ColorToRGB(FFont.Color()));
+    Rasterise(entry, FFont);
+    BlendCoverage(bmp, entry, dx - entry.Margin, dy - entry.Margin, clip, ColorToRGB(FFont.Color()));
     return;
   }
   const QFont font = ToQFont(FFont, !mono);

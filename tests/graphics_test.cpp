@@ -4,7 +4,10 @@
 #include <QPalette>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
+#include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <new>
 #include <random>
@@ -295,6 +298,34 @@ TEST(Bitmap, ResizeKeepsTheTopLeftAndClearsNewPixels) {
   }
 }
 
+// After a resize every byte of a row is 0 but those of the kept pixels, which keep their value,
+// even where the old rows had other bytes set past their pixels (the padding, the rest of a
+// partial monochrome byte); with rows of the same length or not, growing or shrinking.
+TEST(Bitmap, ResizeClearsEverythingButTheKeptPixelsBytes) {
+  const struct {
+    bool Mono;
+    int W0, H0, W1, H1;
+  } cases[] = {{false, 4, 2, 4, 5}, {false, 4, 2, 3, 3}, {false, 5, 3, 4, 2}, {false, 2, 2, 7, 3},
+               {true, 12, 2, 10, 4}, {true, 16, 3, 9, 3}, {true, 30, 2, 33, 2}, {true, 9, 3, 9, 1}};
+  for (const auto& c : cases) {
+    TBitmap b;
+    b.SetMonochrome(c.Mono);
+    b.SetSize(c.W0, c.H0);
+    for (int y = 0; y < c.H0; ++y) std::memset(b.ScanLine(y), 0xFF, static_cast<std::size_t>(b.BytesPerLine()));
+    b.SetSize(c.W1, c.H1);
+    const int keepW = std::min(c.W0, c.W1), keepH = std::min(c.H0, c.H1);
+    for (int y = 0; y < c.H1; ++y)
+      for (int k = 0; k < b.BytesPerLine(); ++k) {
+        // the byte's share of kept pixels: whole bytes, or the top bits of a partial one
+        int expect = 0;
+        if (y < keepH && !c.Mono) expect = k < 3 * keepW ? 0xFF : 0;
+        if (y < keepH && c.Mono) expect = k < keepW / 8 ? 0xFF : k == keepW / 8 ? (0xFF00 >> (keepW % 8)) & 0xFF : 0;
+        ASSERT_EQ(b.ScanLine(y)[k], expect) << c.Mono << " " << c.W0 << "x" << c.H0 << " -> " << c.W1 << "x" << c.H1
+                                            << " row " << y << " byte " << k;
+      }
+  }
+}
+
 TEST(Bitmap, MonochromeConversionKeepsOnlyWhite) {
   const std::pair<TColor, TColor> cases[] = {
       {clWhite, clWhite}, {RGB(255, 255, 254), clBlack}, {clSilver, clBlack}, {clBlack, clBlack}, {clRed, clBlack}};
@@ -417,6 +448,45 @@ TEST(Lines, ClippedLinesMatchUnclippedOnes) {
     for (auto [x, y] : Differing(*big, clWhite))
       if (x >= 45 && x < 55 && y >= 45 && y < 55) expected.insert({x - 45, y - 45});
     ASSERT_EQ(DrawLine(from, to, 10), expected) << from.X << "," << from.Y << " -> " << to.X << "," << to.Y;
+  }
+}
+
+// Lines on a colour and on a monochrome bitmap, shifted by an origin and cut by a clip at every
+// edge, paint exactly the formula's pixels inside the clip: pixel i (0 <= i < n, n the longer
+// span) steps i along the longer span and floor((2 i m + n) / 2n) along the other, m its length.
+TEST(Lines, PixelsFollowTheRoundingFormulaUpToTheClipEdges) {
+  const TPoint org{2, -1};
+  const TRect clip = Rect(3, 2, 29, 13);  // device coordinates, inside the 32 x 16 bitmap
+  std::mt19937 rng(11);
+  std::uniform_int_distribution<int> coord(-14, 46);
+  for (int k = 0; k < 400; ++k) {
+    TPoint from{coord(rng), coord(rng)}, to{coord(rng), coord(rng)};
+    if (k % 4 == 1) to.Y = from.Y;  // rows and columns as well as slopes
+    if (k % 4 == 2) to.X = from.X;
+    PixelSet expected;
+    const int dx = to.X - from.X, dy = to.Y - from.Y, adx = std::abs(dx), ady = std::abs(dy);
+    const int n = std::max(adx, ady), m = std::min(adx, ady);
+    for (int i = 0; i < n; ++i) {
+      const int off = (2 * i * m + n) / (2 * n);
+      const int x = from.X + org.X + (adx >= ady ? (dx < 0 ? -i : i) : (dx < 0 ? -off : off));
+      const int y = from.Y + org.Y + (adx >= ady ? (dy < 0 ? -off : off) : (dy < 0 ? -i : i));
+      if (x >= clip.Left && x < clip.Right && y >= clip.Top && y < clip.Bottom) expected.insert({x, y});
+    }
+    for (bool mono : {false, true}) {
+      const TColor background = mono ? clBlack : clWhite, pen = mono ? clWhite : RGB(10, 200, 77);
+      TBitmap b;
+      b.SetMonochrome(mono);
+      b.SetSize(32, 16);
+      Fill(b, background);
+      HDC dc = b.Canvas().Handle();
+      SetViewportOrgEx(dc, org.X, org.Y, nullptr);
+      IntersectClipRect(dc, clip.Left - org.X, clip.Top - org.Y, clip.Right - org.X, clip.Bottom - org.Y);
+      b.Canvas().Pen().SetColor(pen);
+      b.Canvas().MoveTo(from.X, from.Y);
+      b.Canvas().LineTo(to.X, to.Y);
+      ASSERT_EQ(Differing(b, background), expected) << mono << " " << from.X << "," << from.Y << " -> " << to.X << "," << to.Y;
+      for (auto [x, y] : expected) ASSERT_EQ(b.GetPixelRGB(x, y), pen);
+    }
   }
 }
 
@@ -695,6 +765,47 @@ TEST(BitBlt, MonochromeSourceMapsToTextAndBackgroundColours) {
   }
 }
 
+// A monochrome source on a colour target is read in windows of 56 source bits and written four
+// pixels at a time: every start bit within a byte and every width up to past two windows, with
+// both operations, must give the per-pixel rule (1 the background colour, 0 the text colour).
+TEST(BitBlt, MonochromeSourceAtEveryBitOffsetAndWidth) {
+  TBitmap mono;
+  mono.SetMonochrome(true);
+  mono.SetSize(140, 2);
+  std::mt19937 rng(5);
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 140; ++x)
+      if (rng() & 1) mono.SetPixelRGB(x, y, clWhite);
+  TDCPtr monoDC = CreateBitmapDC(&mono);
+  auto ground = Make(133, 2);
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 133; ++x) ground->SetPixelRGB(x, y, static_cast<TColor>(rng() & 0xFFFFFF));
+  const TColor text = RGB(0x12, 0xF0, 0x5A), bk = RGB(0xC3, 0x3C, 0xFF);
+  for (DWORD rop : {SRCCOPY, SRCAND})
+    for (int sx = 0; sx < 9; ++sx)
+      for (int w = 1; w <= 130; ++w) {
+        TBitmap dst;
+        dst.Assign(*ground);
+        HDC dc = dst.Canvas().Handle();
+        SetTextColor(dc, text);
+        SetBkColor(dc, bk);
+        BitBlt(dc, 1, 0, w, 2, monoDC.get(), sx, 0, rop);
+        for (int y = 0; y < 2; ++y)
+          for (int x = 0; x < 133; ++x) {
+            TColor want = ground->GetPixelRGB(x, y);
+            if (x >= 1 && x <= w) {
+              const TColor c = mono.GetPixelRGB(sx + x - 1, y) == clWhite ? bk : text;
+              want = rop == SRCCOPY ? c : (c & want);  // AND of 0x00BBGGRR is AND of each channel
+            }
+            if (dst.GetPixelRGB(x, y) != want) {
+              ADD_FAILURE() << std::hex << rop << std::dec << " from " << sx << " width " << w << " pixel " << x << ","
+                            << y;
+              return;
+            }
+          }
+      }
+}
+
 TEST(BitBlt, ColourSourceIntoMonochromeGivesOneForTheBackgroundColour) {
   auto src = Make(3, 1, clRed);
   src->SetPixelRGB(1, 0, clBlue);
@@ -759,6 +870,61 @@ TEST(Text, ClearBrushPaintsOnlyGlyphPixelsAntialiased) {
   EXPECT_GT(changed, 20);
   EXPECT_GT(partial, 0);           // antialiased edges
   EXPECT_GT(unchangedInCell, 50);  // the background shows between the glyphs
+}
+
+// The glyphs are blended a row at a time in chunks of 32 pixels, the rest of a row apart: with
+// the clip's edges at every column and row of the caption (every length of rest, every start
+// in the coverage) each channel must be (c * a + d * (255 - a) + 127) / 255 inside the clip and
+// untouched outside. White on black gives the coverage itself: (255 * a + 127) / 255 = a.
+TEST(Text, BlendFollowsTheFormulaAtEveryClipEdge) {
+  const std::string text = "Chunked WWW blend";
+  const int tx = 6, ty = 4;
+  const TSize ext = Make(1, 1)->Canvas().TextExtent(text);
+  ASSERT_GT(ext.cx, 70);  // rows of two whole chunks and a rest
+  const int w = ext.cx + 2 * tx, h = ext.cy + 2 * ty;
+  auto coverage = Make(w, h, clBlack);
+  coverage->Canvas().Brush().SetStyle(bsClear);
+  coverage->Canvas().Font().SetColor(clWhite);
+  coverage->Canvas().TextOut(tx, ty, text);
+  std::mt19937 rng(11);
+  auto background = Make(w, h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) background->SetPixelRGB(x, y, static_cast<TColor>(rng() & 0xFFFFFF));
+  const TColor colour = RGB(30, 200, 117);
+  int partial = 0;
+  auto check = [&](const TRect& clip) {
+    TBitmap b;
+    b.Assign(*background);
+    b.Canvas().Brush().SetStyle(bsClear);
+    b.Canvas().Font().SetColor(colour);
+    IntersectClipRect(b.Canvas().Handle(), clip.Left, clip.Top, clip.Right, clip.Bottom);
+    b.Canvas().TextOut(tx, ty, text);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const int a = GetRValue(coverage->GetPixelRGB(x, y));
+        const bool inside = x >= clip.Left && x < clip.Right && y >= clip.Top && y < clip.Bottom;
+        partial += a > 0 && a < 255;
+        const TColor d = background->GetPixelRGB(x, y);
+        auto mix = [&](int c, int dc) { return inside ? (c * a + dc * (255 - a) + 127) / 255 : dc; };
+        const TColor expected = RGB(mix(GetRValue(colour), GetRValue(d)), mix(GetGValue(colour), GetGValue(d)),
+                                    mix(GetBValue(colour), GetBValue(d)));
+        if (b.GetPixelRGB(x, y) != expected) {
+          ADD_FAILURE() << "clip " << clip.Left << "," << clip.Top << "," << clip.Right << "," << clip.Bottom
+                        << " pixel " << x << "," << y << std::hex << " got " << b.GetPixelRGB(x, y) << " expected "
+                        << expected;
+          return;
+        }
+      }
+  };
+  for (int x = 0; x <= w; ++x) {
+    check(Rect(0, 0, x, h));
+    check(Rect(x, 0, w, h));
+  }
+  for (int y = 0; y <= h; ++y) {
+    check(Rect(0, y, w, y + 1));
+    check(Rect(5, 0, w - 4, y));
+  }
+  EXPECT_GT(partial, 0);  // antialiased coverage, not only 0 and 255
 }
 
 TEST(Text, SolidBrushFillsTheCellFirst) {

@@ -417,6 +417,68 @@ TEST(ImageListRender, DrawKeepsTransparencyOriginAndClip) {
   EXPECT_EQ(grey.GetPixelRGB(2, 0), clBlack);
 }
 
+// Draw walks the mask in words of 64 pixels and copies runs of opaque pixels; GetBitmap packs
+// it eight pixels a byte. A 70-pixel-wide image (a row all opaque, a scattered one, a sparse one)
+// drawn with the clip's edges at every column and row, enabled and disabled, and its silhouette
+// must follow the pixel-by-pixel rule.
+TEST(ImageListRender, WideImageFollowsThePixelRuleAtEveryClipEdge) {
+  constexpr int W = 70, H = 3, X = 3, Y = 1, TW = W + 6, TH = H + 2;
+  auto clearAt = [](int x, int y) { return y == 0 ? false : y == 1 ? (x * x + 3) % 7 < 3 : x % 9 != 4; };
+  auto colourAt = [](int x, int y) { return RGB(x * 37 % 256, (y * 90 + x) % 256, 255 - 3 * x); };
+  TImageList list(nullptr);
+  list.SetSize(W, H);
+  TBitmap bmp;
+  bmp.SetSize(W, H);
+  std::vector<bool> clear;
+  for (int y = 0; y < H; ++y)
+    for (int x = 0; x < W; ++x) {
+      bmp.SetPixelRGB(x, y, colourAt(x, y));
+      clear.push_back(clearAt(x, y));
+    }
+  list.Add(bmp, clear);
+
+  TBitmap silhouette;
+  silhouette.SetMonochrome(true);
+  list.GetBitmap(0, silhouette);
+  for (int y = 0; y < H; ++y)
+    for (int x = 0; x < W; ++x) EXPECT_EQ(silhouette.GetPixelRGB(x, y), clearAt(x, y) ? clWhite : clBlack) << x << "," << y;
+
+  const TColor ground = RGB(9, 8, 7);
+  auto check = [&](TRect clip, bool enabled) {
+    TBitmap target;
+    target.SetSize(TW, TH);
+    for (int y = 0; y < TH; ++y)
+      for (int x = 0; x < TW; ++x) target.SetPixelRGB(x, y, ground);
+    IntersectClipRect(target.Canvas().Handle(), clip.Left, clip.Top, clip.Right, clip.Bottom);
+    list.Draw(target.Canvas(), X, Y, 0, enabled);
+    for (int y = 0; y < TH; ++y)
+      for (int x = 0; x < TW; ++x) {
+        const int ix = x - X, iy = y - Y;
+        TColor want = ground;
+        if (x >= clip.Left && x < clip.Right && y >= clip.Top && y < clip.Bottom && ix >= 0 && ix < W && iy >= 0 &&
+            iy < H && !clearAt(ix, iy)) {
+          want = colourAt(ix, iy);
+          if (!enabled) {
+            const int light = (((GetRValue(want) * 77 + GetGValue(want) * 150 + GetBValue(want) * 29) >> 8) + 255) / 2;
+            want = RGB(light, light, light);
+          }
+        }
+        if (target.GetPixelRGB(x, y) != want) {
+          ADD_FAILURE() << "clip " << clip.Left << "," << clip.Top << "," << clip.Right << "," << clip.Bottom
+                        << (enabled ? "" : " disabled") << " pixel " << x << "," << y;
+          return;
+        }
+      }
+  };
+  for (bool enabled : {true, false}) {
+    for (int x = 0; x <= TW; ++x) {
+      check(TRect{0, 0, x, TH}, enabled);
+      check(TRect{x, 0, TW, TH}, enabled);
+    }
+    for (int y = 0; y <= TH; ++y) check(TRect{0, y, TW, y + 1}, enabled);
+  }
+}
+
 TEST(ImageListRender, AddChecksSizes) {
   TImageList list(nullptr);
   TBitmap bmp;
