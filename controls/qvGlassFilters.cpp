@@ -40,41 +40,6 @@ QV_SWEEP_TARGETS void TintRow(std::uint8_t* __restrict APx, int AColumns, TRGB24
       [&](int n) { StorePartial(APx, 3 * n, MoveBlock(LoadPartial(APx, 3 * n), colour, w)); });
 }
 
-// One row of the focus glow: each column's weight d = 255 - q (as a byte), then the left half
-// blended with keep(p, c, d), then every column's q moved on to the next row.
-QV_SWEEP_TARGETS void GlowRow(std::uint8_t* __restrict ALine, std::uint8_t* __restrict AWeights,
-                              const std::int32_t* __restrict AQStep, const std::int32_t* __restrict ARStep,
-                              std::int32_t* __restrict AQ, std::int32_t* __restrict ARem, int AHalf, int AHeight,
-                              TRGB24 AColour) {
-  // d = 255 - q in chunks of 32 columns, the last chunk ending at the half's end.
-  int i = 0;
-  for (; i + kChunk <= AHalf; i += kChunk)
-    for (int j = i; j < i + kChunk; ++j) AWeights[j] = static_cast<std::uint8_t>(255 - AQ[j]);
-  if (i < AHalf && AHalf >= kChunk) {
-    i = AHalf - kChunk;
-    for (int j = i; j < i + kChunk; ++j) AWeights[j] = static_cast<std::uint8_t>(255 - AQ[j]);
-  } else {
-    for (; i < AHalf; ++i) AWeights[i] = static_cast<std::uint8_t>(255 - AQ[i]);
-  }
-  const TBlock colour = ColourBlock(AColour);
-  ForEachBlock(
-      AHalf, [&](int x) { return KeepBlock(LoadBlock(ALine + 3 * x), SpreadGrey(Load16(AWeights + x)), colour); },
-      [&](int x, const TBlock& b) { StoreBlock(ALine + 3 * x, b); },
-      [&](int n) {
-        StorePartial(ALine, 3 * n,
-                     KeepBlock(LoadPartial(ALine, 3 * n), SpreadGrey(LoadPartial16(AWeights, n)), colour));
-      });
-  for (i = 0; i < AHalf; ++i) {
-    // q * Height + rem grows by Wx = QStep * Height + RStep; a remainder that reaches Height
-    // carries one into q
-    AQ[i] += AQStep[i];
-    ARem[i] += ARStep[i];
-    const std::int32_t carry = ARem[i] >= AHeight ? 1 : 0;
-    ARem[i] -= carry * AHeight;
-    AQ[i] += carry;
-  }
-}
-
 // The mirror of a row of AWidth pixels: pixel W - 1 - x takes pixel x wherever x < W - 1 - x,
 // that is for the P = W div 2 pixels of the left part. A block of those, x .. x + 15, lands
 // reversed on W - 16 - x .. W - 1 - x, wholly right of them. With P under 16 the P pixels go as
@@ -88,6 +53,97 @@ QV_SWEEP_TARGETS void MirrorRow(std::uint8_t* ALine, int AWidth) {
         StoreBlock(reversed, ReversePixels(LoadPartial(ALine, 3 * n)));
         std::memcpy(ALine + 3 * (AWidth - n), reversed + 3 * (kBlockPixels - n), 3 * static_cast<std::size_t>(n));
       });
+}
+
+// One row of the focus glow on the left half's APadded >= AHalf columns (a multiple of 16; the
+// columns past the half have steps 0): each column's weight d = 255 - q (as a byte), then the
+// half blended with keep(p, c, d) and mirrored onto the right half (pixel W - 1 - x takes pixel
+// x), then every column's q moved on to the next row. The column values are of type T: 16 bits
+// hold them while 2 * Height does (rem + RStep < 2 * Height), 32 bits always.
+// A block x .. x + 15 of the half lands reversed on W - 16 - x .. W - 1 - x, right of the half
+// but for the middle pixel of an odd width, which lands on itself; it is made from the row as it
+// was (ForEachBlock), and no later block reads what it stores. A half under 16 pixels goes as
+// one short block, and its mirror as one more.
+template <class T>
+QV_KERNEL void GlowRow(std::uint8_t* __restrict ALine, int AWidth, std::uint8_t* __restrict AWeights,
+                       const T* __restrict AQStep, const T* __restrict ARStep, T* __restrict AQ, T* __restrict ARem,
+                       int AHalf, int APadded, T AHeight, const TBlock& AColour) {
+  for (int i = 0; i < APadded; i += kBlockPixels)
+    for (int j = i; j < i + kBlockPixels; ++j) AWeights[j] = static_cast<std::uint8_t>(255 - AQ[j]);
+  ForEachBlock(
+      AHalf, [&](int x) { return KeepBlock(LoadBlock(ALine + 3 * x), SpreadGrey(Load16(AWeights + x)), AColour); },
+      [&](int x, const TBlock& b) {
+        StoreBlock(ALine + 3 * x, b);
+        StoreBlock(ALine + 3 * (AWidth - kBlockPixels - x), ReversePixels(b));
+      },
+      [&](int n) {
+        StorePartial(ALine, 3 * n,
+                     KeepBlock(LoadPartial(ALine, 3 * n), SpreadGrey(LoadPartial16(AWeights, n)), AColour));
+        MirrorRow(ALine, AWidth);
+      });
+  for (int i = 0; i < APadded; i += kBlockPixels)
+    for (int j = i; j < i + kBlockPixels; ++j) {
+      // q * Height + rem grows by Wx = QStep * Height + RStep; a remainder that reaches Height
+      // carries one into q
+      AQ[j] = static_cast<T>(AQ[j] + AQStep[j]);
+      ARem[j] = static_cast<T>(ARem[j] + ARStep[j]);
+      const T carry = ARem[j] >= AHeight ? 1 : 0;
+      ARem[j] = static_cast<T>(ARem[j] - carry * AHeight);
+      AQ[j] = static_cast<T>(AQ[j] + carry);
+    }
+}
+
+// The glow's rows, the column values of type T.
+template <class T>
+QV_KERNEL void GlowRows(const TRows& ARows, std::uint8_t AAmount, TRGB24 AColour) {
+  const int width = ARows.Width, height = ARows.Height;
+  // Half = (Width shr 1) + (Width and 1): half the width, rounded up.
+  const int half = (width >> 1) + (width & 1);
+  const int padded = (half + kBlockPixels - 1) / kBlockPixels * kBlockPixels;
+  // The column arrays stay between calls (only the user-interface thread paints), so a paint
+  // allocates nothing once the widest bitmap has been seen; every entry is set below.
+  thread_local std::vector<T> cols;
+  thread_local std::vector<std::uint8_t> weights;
+  if (cols.size() < 4 * static_cast<std::size_t>(padded)) cols.resize(4 * static_cast<std::size_t>(padded));
+  if (weights.size() < static_cast<std::size_t>(padded)) weights.resize(static_cast<std::size_t>(padded));
+  T* const qStep = cols.data();
+  T* const rStep = qStep + padded;
+  T* const q = rStep + padded;
+  T* const rem = q + padded;
+  // Wx = MulDiv(AAmount, x, Half), rounded to the nearest with an exact half upward:
+  // floor((2 * AAmount * x + Half) / (2 * Half)), kept as a quotient and remainder that grow by
+  // 2 * AAmount per column; then Wx div Height and Wx mod Height, which grow with Wx. No
+  // division per column.
+  const int den = 2 * half, num = 2 * AAmount;
+  const int numQ = num / den, numR = num % den;
+  int wx = half / den, wxRem = half % den;
+  int wq = 0, wr = 0, counted = 0;  // wq * Height + wr = counted
+  for (int x = 0; x < padded; ++x) {
+    if (x < half) {
+      wr += wx - counted;
+      counted = wx;
+      while (wr >= height) wr -= height, ++wq;
+      qStep[x] = static_cast<T>(wq);
+      rStep[x] = static_cast<T>(wr);
+    } else {
+      qStep[x] = rStep[x] = 0;
+    }
+    q[x] = rem[x] = 0;
+    wx += numQ;
+    wxRem += numR;
+    if (wxRem >= den) wxRem -= den, ++wx;
+  }
+  const TBlock colour = ColourBlock(AColour);
+  for (int y = 0; y < height; ++y)
+    GlowRow<T>(ARows.Row(y), width, weights.data(), qStep, rStep, q, rem, half, padded, static_cast<T>(height), colour);
+}
+
+QV_SWEEP_TARGETS void GlowNarrow(const TRows& ARows, std::uint8_t AAmount, TRGB24 AColour) {
+  GlowRows<std::uint16_t>(ARows, AAmount, AColour);
+}
+
+QV_SWEEP_TARGETS void GlowWide(const TRows& ARows, std::uint8_t AAmount, TRGB24 AColour) {
+  GlowRows<std::int32_t>(ARows, AAmount, AColour);
 }
 
 }  // namespace
@@ -153,39 +209,12 @@ void FocusGlow(TBitmap* ABitmap, std::uint8_t AAmount, TColor AColor) {
   TRows rows;
   if (!GetRows(ABitmap, rows)) return;
   const TColor c = ColorToRGB(AColor);
-  const std::int32_t cB = GetBValue(c), cG = GetGValue(c), cR = GetRValue(c);
-  const int width = rows.Width, height = rows.Height;
-  // Half = (Width shr 1) + (Width and 1): half the width, rounded up.
-  const int half = (width >> 1) + (width & 1);
-
+  const TRGB24 colour{static_cast<std::uint8_t>(GetBValue(c)), static_cast<std::uint8_t>(GetGValue(c)),
+                      static_cast<std::uint8_t>(GetRValue(c))};
   // q = (Wx * y) div Height, kept per column as a quotient and a remainder that grow by Wx each
   // row (q * Height + rem = Wx * y, 0 <= rem < Height): no division per pixel, no overflow.
-  // Per row the columns' weights d = 255 - q go into a byte array; the blend then runs along
-  // the row, and the blended left half is mirrored onto the right afterwards (the mirrored
-  // columns are never blended, so the order does not matter).
-  // The column arrays stay between calls (only the user-interface thread paints), so a paint
-  // allocates nothing once the widest bitmap has been seen; every entry is set below.
-  thread_local std::vector<std::int32_t> cols;
-  thread_local std::vector<std::uint8_t> weights;
-  if (cols.size() < 4 * static_cast<std::size_t>(half)) cols.resize(4 * static_cast<std::size_t>(half));
-  if (weights.size() < static_cast<std::size_t>(half)) weights.resize(static_cast<std::size_t>(half));
-  std::int32_t* const qStep = cols.data();
-  std::int32_t* const rStep = qStep + half;
-  std::int32_t* const q = rStep + half;
-  std::int32_t* const rem = q + half;
-  for (int x = 0; x < half; ++x) {
-    // Wx = MulDiv(AAmount, x, Half): rounded to the nearest, an exact half upward.
-    const std::int32_t wx = MulDiv(AAmount, x, half);
-    qStep[x] = wx / height;
-    rStep[x] = wx % height;
-    q[x] = rem[x] = 0;
-  }
-  const TRGB24 colour{static_cast<std::uint8_t>(cB), static_cast<std::uint8_t>(cG), static_cast<std::uint8_t>(cR)};
-  for (int y = 0; y < height; ++y) {
-    std::uint8_t* const line = rows.Row(y);
-    GlowRow(line, weights.data(), qStep, rStep, q, rem, half, height, colour);
-    MirrorRow(line, width);
-  }
+  if (rows.Height <= 32767) GlowNarrow(rows, AAmount, colour);
+  else GlowWide(rows, AAmount, colour);
 }
 
 void BlendMask(TBitmap* ADest, TBitmap* AMask, int ADestX, int ADestY, TRGB24 AColor) {

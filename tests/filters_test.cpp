@@ -447,7 +447,8 @@ TEST(FocusGlow, MatchesDirectFormula) {
     std::uint8_t Amount;
   };
   const Case cases[] = {{89, 26, 255}, {7, 13, 200}, {2, 255, 255}, {3, 300, 131}, {1, 5, 255}, {10, 2, 66},
-                        {31, 4, 255}, {32, 4, 200}, {33, 3, 255}, {64, 3, 90}, {65, 3, 255}};
+                        {31, 4, 255}, {32, 4, 200}, {33, 3, 255}, {64, 3, 90}, {65, 3, 255},
+                        {5, 33000, 200}};
   const TColor colour = RGB(30, 140, 250);
   unsigned seed = 31;
   for (const Case& c : cases) {
