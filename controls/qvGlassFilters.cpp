@@ -56,29 +56,42 @@ QV_SWEEP_TARGETS void MirrorRow(std::uint8_t* ALine, int AWidth) {
 }
 
 // One row of the focus glow on the left half's APadded >= AHalf columns (a multiple of 16; the
-// columns past the half have steps 0): each column's weight d = 255 - q (as a byte), then the
-// half blended with keep(p, c, d) and mirrored onto the right half (pixel W - 1 - x takes pixel
+// columns past the half have steps 0): with each column's weight d = 255 - q, the half blended with keep(p, c, d) and mirrored onto the right half (pixel W - 1 - x takes pixel
 // x), then every column's q moved on to the next row. The column values are of type T: 16 bits
 // hold them while 2 * Height does (rem + RStep < 2 * Height), 32 bits always.
 // A block x .. x + 15 of the half lands reversed on W - 16 - x .. W - 1 - x, right of the half
 // but for the middle pixel of an odd width, which lands on itself; it is made from the row as it
 // was (ForEachBlock), and no later block reads what it stores. A half under 16 pixels goes as
 // one short block, and its mirror as one more.
+// The weights d = 255 - q of the 16 columns x .. x + 15, as bytes. 16-bit values are narrowed
+// in registers: bytes stored just before would be read back across two stores, which stalls.
+QV_KERNEL TVec16 GlowWeights(const std::uint16_t* q, int x) {
+  TWide8 lo, hi;
+  std::memcpy(&lo, q + x, sizeof lo);
+  std::memcpy(&hi, q + x + 8, sizeof hi);
+  const std::uint16_t full = 255;
+  return Narrow(full - lo, full - hi);
+}
+
+QV_KERNEL TVec16 GlowWeights(const std::int32_t* q, int x) {
+  std::uint8_t w[kBlockPixels];
+  for (int k = 0; k < kBlockPixels; ++k) w[k] = static_cast<std::uint8_t>(255 - q[x + k]);
+  return Load16(w);
+}
+
 template <class T>
-QV_KERNEL void GlowRow(std::uint8_t* __restrict ALine, int AWidth, std::uint8_t* __restrict AWeights,
-                       const T* __restrict AQStep, const T* __restrict ARStep, T* __restrict AQ, T* __restrict ARem,
-                       int AHalf, int APadded, T AHeight, const TBlock& AColour) {
-  for (int i = 0; i < APadded; i += kBlockPixels)
-    for (int j = i; j < i + kBlockPixels; ++j) AWeights[j] = static_cast<std::uint8_t>(255 - AQ[j]);
+QV_KERNEL void GlowRow(std::uint8_t* __restrict ALine, int AWidth, const T* __restrict AQStep,
+                       const T* __restrict ARStep, T* __restrict AQ, T* __restrict ARem, int AHalf, int APadded,
+                       T AHeight, const TBlock& AColour) {
   ForEachBlock(
-      AHalf, [&](int x) { return KeepBlock(LoadBlock(ALine + 3 * x), SpreadGrey(Load16(AWeights + x)), AColour); },
+      AHalf, [&](int x) { return KeepBlock(LoadBlock(ALine + 3 * x), SpreadGrey(GlowWeights(AQ, x)), AColour); },
       [&](int x, const TBlock& b) {
         StoreBlock(ALine + 3 * x, b);
         StoreBlock(ALine + 3 * (AWidth - kBlockPixels - x), ReversePixels(b));
       },
       [&](int n) {
-        StorePartial(ALine, 3 * n,
-                     KeepBlock(LoadPartial(ALine, 3 * n), SpreadGrey(LoadPartial16(AWeights, n)), AColour));
+        // APadded is 16 here: the weights of all 16 columns exist.
+        StorePartial(ALine, 3 * n, KeepBlock(LoadPartial(ALine, 3 * n), SpreadGrey(GlowWeights(AQ, 0)), AColour));
         MirrorRow(ALine, AWidth);
       });
   for (int i = 0; i < APadded; i += kBlockPixels)
@@ -103,9 +116,7 @@ QV_KERNEL void GlowRows(const TRows& ARows, std::uint8_t AAmount, TRGB24 AColour
   // The column arrays stay between calls (only the user-interface thread paints), so a paint
   // allocates nothing once the widest bitmap has been seen; every entry is set below.
   thread_local std::vector<T> cols;
-  thread_local std::vector<std::uint8_t> weights;
   if (cols.size() < 4 * static_cast<std::size_t>(padded)) cols.resize(4 * static_cast<std::size_t>(padded));
-  if (weights.size() < static_cast<std::size_t>(padded)) weights.resize(static_cast<std::size_t>(padded));
   T* const qStep = cols.data();
   T* const rStep = qStep + padded;
   T* const q = rStep + padded;
@@ -135,7 +146,7 @@ QV_KERNEL void GlowRows(const TRows& ARows, std::uint8_t AAmount, TRGB24 AColour
   }
   const TBlock colour = ColourBlock(AColour);
   for (int y = 0; y < height; ++y)
-    GlowRow<T>(ARows.Row(y), width, weights.data(), qStep, rStep, q, rem, half, padded, static_cast<T>(height), colour);
+    GlowRow<T>(ARows.Row(y), width, qStep, rStep, q, rem, half, padded, static_cast<T>(height), colour);
 }
 
 QV_SWEEP_TARGETS void GlowNarrow(const TRows& ARows, std::uint8_t AAmount, TRGB24 AColour) {
