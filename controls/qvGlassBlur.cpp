@@ -415,9 +415,8 @@ QV_SWEEP_TARGETS TGreyPlane GreyPlane(const TRows& ARows, std::uint8_t* APlane, 
         Store16(dst + at, check(LoadBlock(src + 3 * at), at));
       }
     }
-    std::uint8_t any = 0;
-    for (int k = 0; k < 16; ++k) any |= differ[k];
-    if (any != 0) return TGreyPlane::kNotGrey;
+    const TWords2 differs = reinterpret_cast<TWords2>(differ);
+    if ((differs[0] | differs[1]) != 0) return TGreyPlane::kNotGrey;
     if (firstInked < 0) continue;
     const int blockEnd = std::min(width - firstInked, kBlockPixels);
     const int first = firstInked + FirstNonWhite(dst + firstInked, blockEnd);

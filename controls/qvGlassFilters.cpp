@@ -55,16 +55,7 @@ QV_SWEEP_TARGETS void MirrorRow(std::uint8_t* ALine, int AWidth) {
       });
 }
 
-// One row of the focus glow on the left half's APadded >= AHalf columns (a multiple of 16; the
-// columns past the half have steps 0): with each column's weight d = 255 - q, the half blended with keep(p, c, d) and mirrored onto the right half (pixel W - 1 - x takes pixel
-// x), then every column's q moved on to the next row. The column values are of type T: 16 bits
-// hold them while 2 * Height does (rem + RStep < 2 * Height), 32 bits always.
-// A block x .. x + 15 of the half lands reversed on W - 16 - x .. W - 1 - x, right of the half
-// but for the middle pixel of an odd width, which lands on itself; it is made from the row as it
-// was (ForEachBlock), and no later block reads what it stores. A half under 16 pixels goes as
-// one short block, and its mirror as one more.
-// The weights d = 255 - q of the 16 columns x .. x + 15, as bytes. 16-bit values are narrowed
-// in registers: bytes stored just before would be read back across two stores, which stalls.
+// The weights d = 255 - q of the 16 columns x .. x + 15, as bytes.
 QV_KERNEL TVec16 GlowWeights(const std::uint16_t* q, int x) {
   TWide8 lo, hi;
   std::memcpy(&lo, q + x, sizeof lo);
@@ -79,21 +70,30 @@ QV_KERNEL TVec16 GlowWeights(const std::int32_t* q, int x) {
   return Load16(w);
 }
 
+// One row of the focus glow on the left half's APadded >= AHalf columns (a multiple of 16; the
+// columns past the half have steps 0): each column's weight d = 255 - q (as a byte), then every
+// column's q moved on to the next row, then the half blended with keep(p, c, d) and mirrored
+// onto the right half (pixel W - 1 - x takes pixel x). The column values are of type T: 16 bits
+// hold them while 2 * Height does (rem + RStep < 2 * Height), 32 bits always.
+// The weights are taken first, block by block at the places the blend reads them (AWeights),
+// and only then are the q moved on: a load that reads across two stores made just before
+// stalls, and these loads come long after the stores of the row before.
+// A block x .. x + 15 of the half lands reversed on W - 16 - x .. W - 1 - x, right of the half
+// but for the middle pixel of an odd width, which lands on itself; it is made from the row as it
+// was (ForEachBlock), and no later block reads what it stores. A half under 16 pixels goes as
+// one short block, and its mirror as one more.
 template <class T>
-QV_KERNEL void GlowRow(std::uint8_t* __restrict ALine, int AWidth, const T* __restrict AQStep,
-                       const T* __restrict ARStep, T* __restrict AQ, T* __restrict ARem, int AHalf, int APadded,
-                       T AHeight, const TBlock& AColour) {
-  ForEachBlock(
-      AHalf, [&](int x) { return KeepBlock(LoadBlock(ALine + 3 * x), SpreadGrey(GlowWeights(AQ, x)), AColour); },
-      [&](int x, const TBlock& b) {
-        StoreBlock(ALine + 3 * x, b);
-        StoreBlock(ALine + 3 * (AWidth - kBlockPixels - x), ReversePixels(b));
-      },
-      [&](int n) {
-        // APadded is 16 here: the weights of all 16 columns exist.
-        StorePartial(ALine, 3 * n, KeepBlock(LoadPartial(ALine, 3 * n), SpreadGrey(GlowWeights(AQ, 0)), AColour));
-        MirrorRow(ALine, AWidth);
-      });
+QV_KERNEL void GlowRow(std::uint8_t* __restrict ALine, int AWidth, std::uint8_t* __restrict AWeights,
+                       const T* __restrict AQStep, const T* __restrict ARStep, T* __restrict AQ, T* __restrict ARem,
+                       int AHalf, int APadded, T AHeight, const TBlock& AColour) {
+  if (AHalf < kBlockPixels) {
+    Store16(AWeights, GlowWeights(AQ, 0));  // APadded is 16: all 16 columns have values
+  } else {
+    for (int x = 0; x < AHalf; x += kBlockPixels) {
+      const int at = std::min(x, AHalf - kBlockPixels);
+      Store16(AWeights + at, GlowWeights(AQ, at));
+    }
+  }
   for (int i = 0; i < APadded; i += kBlockPixels)
     for (int j = i; j < i + kBlockPixels; ++j) {
       // q * Height + rem grows by Wx = QStep * Height + RStep; a remainder that reaches Height
@@ -104,6 +104,16 @@ QV_KERNEL void GlowRow(std::uint8_t* __restrict ALine, int AWidth, const T* __re
       ARem[j] = static_cast<T>(ARem[j] - carry * AHeight);
       AQ[j] = static_cast<T>(AQ[j] + carry);
     }
+  ForEachBlock(
+      AHalf, [&](int x) { return KeepBlock(LoadBlock(ALine + 3 * x), SpreadGrey(Load16(AWeights + x)), AColour); },
+      [&](int x, const TBlock& b) {
+        StoreBlock(ALine + 3 * x, b);
+        StoreBlock(ALine + 3 * (AWidth - kBlockPixels - x), ReversePixels(b));
+      },
+      [&](int n) {
+        StorePartial(ALine, 3 * n, KeepBlock(LoadPartial(ALine, 3 * n), SpreadGrey(Load16(AWeights)), AColour));
+        MirrorRow(ALine, AWidth);
+      });
 }
 
 // The glow's rows, the column values of type T.
@@ -116,7 +126,9 @@ QV_KERNEL void GlowRows(const TRows& ARows, std::uint8_t AAmount, TRGB24 AColour
   // The column arrays stay between calls (only the user-interface thread paints), so a paint
   // allocates nothing once the widest bitmap has been seen; every entry is set below.
   thread_local std::vector<T> cols;
+  thread_local std::vector<std::uint8_t> weights;
   if (cols.size() < 4 * static_cast<std::size_t>(padded)) cols.resize(4 * static_cast<std::size_t>(padded));
+  if (weights.size() < static_cast<std::size_t>(padded)) weights.resize(static_cast<std::size_t>(padded));
   T* const qStep = cols.data();
   T* const rStep = qStep + padded;
   T* const q = rStep + padded;
@@ -146,7 +158,8 @@ QV_KERNEL void GlowRows(const TRows& ARows, std::uint8_t AAmount, TRGB24 AColour
   }
   const TBlock colour = ColourBlock(AColour);
   for (int y = 0; y < height; ++y)
-    GlowRow<T>(ARows.Row(y), width, qStep, rStep, q, rem, half, padded, static_cast<T>(height), colour);
+    GlowRow<T>(ARows.Row(y), width, weights.data(), qStep, rStep, q, rem, half, padded, static_cast<T>(height),
+               colour);
 }
 
 QV_SWEEP_TARGETS void GlowNarrow(const TRows& ARows, std::uint8_t AAmount, TRGB24 AColour) {
