@@ -92,15 +92,13 @@ QV_KERNEL TBlock MoveBlock(const TBlock& p, const TBlock& c, std::uint16_t w) {
   return TBlock{{Move(p.V[0], c.V[0], w), Move(p.V[1], c.V[1], w), Move(p.V[2], c.V[2], w)}};
 }
 
-// The colour B, G, R repeated over a block.
-inline TBlock ColourBlock(TRGB24 AColour) {
-  std::uint8_t bytes[kBlockBytes];
-  for (int j = 0; j < kBlockBytes; j += 3) {
-    bytes[j] = AColour.B;
-    bytes[j + 1] = AColour.G;
-    bytes[j + 2] = AColour.R;
-  }
-  return LoadBlock(bytes);
+// The colour B, G, R repeated over a block (byte j is channel j mod 3), made in registers:
+// bytes written one by one and read back as vectors would stall.
+QV_KERNEL TBlock ColourBlock(TRGB24 AColour) {
+  const TVec16 v = {AColour.B, AColour.G, AColour.R};
+  return TBlock{{__builtin_shufflevector(v, v, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0),
+                 __builtin_shufflevector(v, v, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1),
+                 __builtin_shufflevector(v, v, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2)}};
 }
 
 }  // namespace qvpixels
