@@ -4,9 +4,9 @@
 #include "imglist.h"
 
 #include "dc_private.h"
+#include "pixel_blocks_private.h"
 
 #include <algorithm>
-#include <array>
 #include <bit>
 #include <cstdio>
 #include <cstring>
@@ -172,7 +172,9 @@ int TCustomImageList::Add(const TBitmap& Image, const std::vector<bool>& Transpa
   image->Pixels.SetSize(FWidth, FHeight);
   for (int y = 0; y < FHeight; ++y)
     for (int x = 0; x < FWidth; ++x) image->Pixels.SetPixelRGB(x, y, Image.GetPixelRGB(x, y));
-  image->Transparent = Transparent;
+  image->Mask.resize(Transparent.size());
+  auto it = Transparent.cbegin();
+  for (std::uint8_t& m : image->Mask) m = *it++ ? 0xFF : 0;
   FImages.push_back(std::move(image));
   return Count() - 1;
 }
@@ -183,44 +185,98 @@ bool TCustomImageList::GetPixel(int Index, int X, int Y, TColor& Color, bool& Tr
   if (Index < 0 || Index >= Count() || X < 0 || Y < 0 || X >= FWidth || Y >= FHeight) return false;
   const TImage& image = *FImages[static_cast<std::size_t>(Index)];
   Color = image.Pixels.GetPixelRGB(X, Y);
-  Transparent = image.Transparent[static_cast<std::size_t>(Y) * static_cast<std::size_t>(FWidth) + static_cast<std::size_t>(X)];
+  Transparent = image.Mask[static_cast<std::size_t>(Y) * static_cast<std::size_t>(FWidth) + static_cast<std::size_t>(X)] != 0;
   return true;
 }
 
 namespace {
 
-// Mask bits first .. first + n - 1 (n <= 64) as the low n bits of a word, bit k from
-// mask[first + k]; the bits are walked with one iterator instead of being indexed one by one.
-std::uint64_t MaskBits(const std::vector<bool>& mask, std::size_t first, int n) {
-  auto it = mask.cbegin() + static_cast<std::ptrdiff_t>(first);
-  std::uint64_t bits = 0;
-  for (int k = 0; k < n; ++k, ++it) bits |= static_cast<std::uint64_t>(*it) << k;
-  return bits;
+using namespace qvpixels;
+
+// A rectangle of pixels worked row by row: Columns pixels of Rows rows of the target, the image
+// and its mask (one byte per pixel), each with its own distance from row to row.
+struct TMaskedRows {
+  std::uint8_t* Dst;
+  std::ptrdiff_t DstStride;
+  const std::uint8_t* Src;
+  std::ptrdiff_t SrcStride;
+  const std::uint8_t* Mask;
+  std::ptrdiff_t MaskStride;
+  int Columns, Rows;
+};
+
+// The block of d with the pixels of s put in where the mask byte is 0; where it is 0xFF d stays.
+// The 16 mask bytes are spread over the three bytes of their pixels (k) and then
+// (s & ~k) | (d & k) picks each byte. Picking again gives the same bytes, so blocks may overlap.
+QV_KERNEL TBlock Select(const TBlock& s, const TBlock& d, TVec16 m) {
+  const TBlock k = SpreadGrey(m);
+  TBlock r;
+  for (int i = 0; i < 3; ++i) r.V[i] = (s.V[i] & ~k.V[i]) | (d.V[i] & k.V[i]);
+  return r;
 }
 
-// The low n bits set, 0 <= n <= 64.
-std::uint64_t LowBits(int n) { return n >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << n) - 1; }
+// The block of s with its transparent pixels black: s & ~k, k the mask spread as above.
+QV_KERNEL TBlock OverBlack(const TBlock& s, TVec16 m) {
+  const TBlock k = SpreadGrey(m);
+  TBlock r;
+  for (int i = 0; i < 3; ++i) r.V[i] = s.V[i] & ~k.V[i];
+  return r;
+}
 
-// Byte masks of four pixels: kKeep[v] is 0xFF in the three bytes of pixel j where bit j of v is
-// set, 0 elsewhere (bytes 12 .. 15 are not used).
-constexpr auto kKeep = [] {
-  std::array<std::array<std::uint8_t, 16>, 16> t{};
-  for (int v = 0; v < 16; ++v)
-    for (int j = 0; j < 4; ++j)
-      if ((v >> j) & 1) t[v][3 * j] = t[v][3 * j + 1] = t[v][3 * j + 2] = 0xFF;
-  return t;
-}();
+// A row of n pixels of s into d where the mask paints.
+QV_KERNEL void SelectRow(std::uint8_t* __restrict d, const std::uint8_t* __restrict s, const std::uint8_t* __restrict m,
+                         int n) {
+  ForEachBlock(
+      n, [&](int x) { return Select(LoadBlock(s + 3 * x), LoadBlock(d + 3 * x), Load16(m + x)); },
+      [&](int x, const TBlock& b) { StoreBlock(d + 3 * x, b); },
+      [&](int k) { StorePartial(d, 3 * k, Select(LoadPartial(s, 3 * k), LoadPartial(d, 3 * k), LoadPartial16(m, k))); });
+}
 
-// Four pixels (12 bytes) of dst become those of src where keep is 0xFF and stay where it is 0:
-// d = (s & keep) | (d & ~keep), in a 64-bit and a 32-bit word.
-void Select12(std::uint8_t* dst, const std::uint8_t* src, const std::uint8_t* keep) {
-  std::uint64_t d0, s0, k0;
-  std::uint32_t d1, s1, k1;
-  std::memcpy(&d0, dst, 8), std::memcpy(&d1, dst + 8, 4);
-  std::memcpy(&s0, src, 8), std::memcpy(&s1, src + 8, 4);
-  std::memcpy(&k0, keep, 8), std::memcpy(&k1, keep + 8, 4);
-  d0 = (s0 & k0) | (d0 & ~k0), d1 = (s1 & k1) | (d1 & ~k1);
-  std::memcpy(dst, &d0, 8), std::memcpy(dst + 8, &d1, 4);
+// The image's opaque pixels drawn as they are.
+QV_SWEEP_TARGETS void DrawRows(const TMaskedRows& r) {
+  for (int y = 0; y < r.Rows; ++y)
+    SelectRow(r.Dst + y * r.DstStride, r.Src + y * r.SrcStride, r.Mask + y * r.MaskStride, r.Columns);
+}
+
+// The image's opaque pixels drawn in grey: each row's pixels are first made grey, the luminance
+// (r * 77 + g * 150 + b * 29) / 256 moved half way toward white, in all three bytes.
+QV_SWEEP_TARGETS void DrawGreyRows(const TMaskedRows& r) {
+  std::uint8_t grey[3 * kMaxImageListSize];
+  for (int y = 0; y < r.Rows; ++y) {
+    const std::uint8_t* s = r.Src + y * r.SrcStride;
+    for (int x = 0; x < r.Columns; ++x, s += 3) {
+      const int luma = (s[2] * 77 + s[1] * 150 + s[0] * 29) >> 8;
+      const auto light = static_cast<std::uint8_t>((luma + 255) / 2);
+      grey[3 * x] = grey[3 * x + 1] = grey[3 * x + 2] = light;
+    }
+    SelectRow(r.Dst + y * r.DstStride, grey, r.Mask + y * r.MaskStride, r.Columns);
+  }
+}
+
+// The image over black into rows of their own (Dst's previous bytes do not matter).
+QV_SWEEP_TARGETS void OverBlackRows(const TMaskedRows& r) {
+  for (int y = 0; y < r.Rows; ++y) {
+    std::uint8_t* __restrict d = r.Dst + y * r.DstStride;
+    const std::uint8_t* __restrict s = r.Src + y * r.SrcStride;
+    const std::uint8_t* __restrict m = r.Mask + y * r.MaskStride;
+    ForEachBlock(
+        r.Columns, [&](int x) { return OverBlack(LoadBlock(s + 3 * x), Load16(m + x)); },
+        [&](int x, const TBlock& b) { StoreBlock(d + 3 * x, b); },
+        [&](int k) { StorePartial(d, 3 * k, OverBlack(LoadPartial(s, 3 * k), LoadPartial16(m, k))); });
+  }
+}
+
+// Eight mask bytes (each 0 or 0xFF) as one byte of a silhouette, mask byte i in bit 7 - i.
+// Read as a little-endian word and masked with 0x0101..01, the word holds b_i (0 or 1) at bit 8i.
+// The factor 0x8040201008040201 is the sum of 2^(63 - 9j), j = 0 .. 7, so the product is the
+// sum of b_i * 2^(63 + 8i - 9j). For j = i that is bit 63 - i, bit 7 - i of the top byte; for
+// j > i it is below bit 56 and for j < i above bit 63 (dropped), and no two (i, j) give the same
+// bit (8i - 9j = 8i' - 9j' needs i = i'), so nothing carries into the top byte: >> 56 is the answer.
+std::uint8_t PackMask8(const std::uint8_t* m) {
+  std::uint64_t w;
+  std::memcpy(&w, m, 8);
+  if constexpr (std::endian::native == std::endian::big) w = __builtin_bswap64(w);
+  return static_cast<std::uint8_t>(((w & 0x0101010101010101u) * 0x8040201008040201u) >> 56);
 }
 
 }  // namespace
@@ -236,8 +292,8 @@ void TCustomImageList::Draw(TCanvas& Canvas, int X, int Y, int Index, bool Enabl
       image.Pixels.Height() >= FHeight) {
     // A colour target: the pixels that Canvas.SetPixel would set, written straight into the
     // target's rows. The clip and the origin are taken once: image rows yBegin .. yEnd - 1 and
-    // columns xBegin .. xEnd - 1 land in the clip. A row's mask is taken 64 pixels at a time as
-    // a word whose set bits are the opaque pixels.
+    // columns xBegin .. xEnd - 1 land in the clip. The rows go 16 pixels at a time, their mask
+    // bytes picking the image's or the target's bytes.
     TBitmap& target = *dc->Bitmap;
     const TRect64 clip = DeviceClip(*dc);
     const std::int64_t ox = std::int64_t{X} + dc->State.Origin.X, oy = std::int64_t{Y} + dc->State.Origin.Y;
@@ -246,46 +302,25 @@ void TCustomImageList::Draw(TCanvas& Canvas, int X, int Y, int Index, bool Enabl
     const auto xBegin = static_cast<int>(std::clamp<std::int64_t>(clip.Left - ox, 0, FWidth));
     const auto xEnd = static_cast<int>(std::clamp<std::int64_t>(clip.Right - ox, 0, FWidth));
     if (yBegin >= yEnd || xBegin >= xEnd) return;
-    const std::uint8_t* src = image.Pixels.ScanLine(yBegin);
     // Target column ox + x for image column x; ox + xBegin is inside the clip, so not negative.
-    std::uint8_t* dst = target.ScanLine(static_cast<int>(oy + yBegin)) + 3 * (ox + xBegin);
-    for (int y = yBegin; y < yEnd; ++y, src += image.Pixels.BytesPerLine(), dst += target.BytesPerLine()) {
-      const std::size_t rowStart = static_cast<std::size_t>(y) * static_cast<std::size_t>(FWidth);
-      for (int x0 = xBegin; x0 < xEnd; x0 += 64) {
-        const int n = std::min(64, xEnd - x0);
-        std::uint64_t opaque = ~MaskBits(image.Transparent, rowStart + static_cast<std::size_t>(x0), n) & LowBits(n);
-        if (Enabled) {
-          // Four pixels at a time through their byte mask (a transparent pixel is written back
-          // as it was), the last few one by one.
-          const std::uint8_t* s = src + 3 * static_cast<std::size_t>(x0);
-          std::uint8_t* d = dst + 3 * static_cast<std::size_t>(x0 - xBegin);
-          int k = 0;
-          for (; k + 4 <= n; k += 4, s += 12, d += 12) Select12(d, s, kKeep[(opaque >> k) & 15].data());
-          for (; k < n; ++k, s += 3, d += 3)
-            if ((opaque >> k) & 1) d[0] = s[0], d[1] = s[1], d[2] = s[2];
-          continue;
-        }
-        // Disabled: each run of opaque pixels in grey.
-        while (opaque) {
-          const int first = std::countr_zero(opaque);
-          const int count = std::countr_one(opaque >> first);
-          opaque &= ~LowBits(first + count);
-          const std::uint8_t* s = src + 3 * static_cast<std::size_t>(x0 + first);
-          std::uint8_t* d = dst + 3 * static_cast<std::size_t>(x0 + first - xBegin);
-          for (int k = 0; k < count; ++k, s += 3, d += 3) {
-            const int grey = (s[2] * 77 + s[1] * 150 + s[0] * 29) >> 8;
-            const auto light = static_cast<std::uint8_t>((grey + 255) / 2);
-            d[0] = d[1] = d[2] = light;
-          }
-        }
-      }
-    }
+    const TMaskedRows rows{target.ScanLine(static_cast<int>(oy + yBegin)) + 3 * (ox + xBegin),
+                           target.BytesPerLine(),
+                           image.Pixels.ScanLine(yBegin) + 3 * static_cast<std::ptrdiff_t>(xBegin),
+                           image.Pixels.BytesPerLine(),
+                           image.Mask.data() + static_cast<std::ptrdiff_t>(yBegin) * FWidth + xBegin,
+                           FWidth,
+                           xEnd - xBegin,
+                           yEnd - yBegin};
+    if (Enabled)
+      DrawRows(rows);
+    else
+      DrawGreyRows(rows);
     return;
   }
   // Pixel by pixel through the canvas.
   for (int y = 0; y < FHeight; ++y) {
     for (int x = 0; x < FWidth; ++x) {
-      if (image.Transparent[static_cast<std::size_t>(y) * static_cast<std::size_t>(FWidth) + static_cast<std::size_t>(x)]) continue;
+      if (image.Mask[static_cast<std::size_t>(y) * static_cast<std::size_t>(FWidth) + static_cast<std::size_t>(x)]) continue;
       TColor c = image.Pixels.GetPixelRGB(x, y);
       if (!Enabled) {
         const int grey = (GetRValue(c) * 77 + GetGValue(c) * 150 + GetBValue(c) * 29) >> 8;
@@ -303,41 +338,40 @@ void TCustomImageList::GetBitmap(int Index, TBitmap& Bitmap) const {
   Bitmap.SetSize(FWidth, FHeight);
   if (Bitmap.Monochrome()) {
     // A silhouette: the transparent pixels white (bit 1), the others black (bit 0), each byte
-    // of the row built whole, the first pixel in its top bit; the bits beyond the last pixel
-    // keep what they hold, as when every pixel's bit is set or cleared on its own.
-    auto it = image.Transparent.cbegin();
+    // of the row built whole from eight mask bytes, the first pixel in its top bit; the bits
+    // beyond the last pixel keep what they hold, as when every pixel's bit is set or cleared on
+    // its own.
+    // The sizes are read once: the stores into the rows could otherwise be taken to change them.
+    const int w = FWidth, h = FHeight;
+    const std::ptrdiff_t stride = Bitmap.BytesPerLine();
+    const int whole = w >> 3;  // whole bytes of a row
+    const int n = w & 7;       // pixels in the last, partial byte
+    const std::uint8_t* mask = image.Mask.data();
     std::uint8_t* row = Bitmap.ScanLine(0);
-    for (int y = 0; y < FHeight; ++y, row += Bitmap.BytesPerLine()) {
-      for (int x0 = 0; x0 < FWidth; x0 += 8) {
-        const int n = std::min(8, FWidth - x0);
-        unsigned bits = 0;
-        for (int k = 0; k < n; ++k, ++it) bits = bits << 1 | static_cast<unsigned>(*it);
-        // The n bits moved to the top of the byte; `used` marks them: 0xFF00 >> n has its ones
-        // in bits 15 - n .. 8 - n, and the low byte keeps those in bits 7 .. 8 - n.
-        bits <<= 8 - n;
-        const unsigned used = (0xFF00u >> n) & 0xFFu;
-        std::uint8_t& b = row[x0 >> 3];
-        b = static_cast<std::uint8_t>((b & ~used) | bits);
-      }
+    for (int y = 0; y < h; ++y, row += stride, mask += w) {
+      for (int i = 0; i < whole; ++i) row[i] = PackMask8(mask + 8 * i);
+      if (n == 0) continue;
+      std::uint8_t tail[8] = {};
+      for (int k = 0; k < n; ++k) tail[k] = mask[8 * whole + k];
+      // The last n mask bytes followed by zero bytes: the n pixels land in bits 7 .. 8 - n of
+      // the packed byte, the bits below are 0. `used` marks them: 0xFF00 >> n has its ones in
+      // bits 15 - n .. 8 - n, and the low byte keeps those in bits 7 .. 8 - n.
+      const unsigned used = (0xFF00u >> n) & 0xFFu;
+      std::uint8_t& b = row[whole];
+      b = static_cast<std::uint8_t>((b & ~used) | PackMask8(tail));
     }
     return;
   }
   if (!image.Pixels.Monochrome() && image.Pixels.Width() >= FWidth && image.Pixels.Height() >= FHeight) {
-    // The image's rows copied whole, then its transparent pixels made black.
-    const auto bytes = 3 * static_cast<std::size_t>(FWidth);
-    for (int y = 0; y < FHeight; ++y) {
-      std::uint8_t* row = Bitmap.ScanLine(y);
-      std::memcpy(row, image.Pixels.ScanLine(y), bytes);
-      auto it = image.Transparent.cbegin() + static_cast<std::ptrdiff_t>(y) * FWidth;
-      for (int x = 0; x < FWidth; ++x, ++it)
-        if (*it) std::memset(row + 3 * static_cast<std::size_t>(x), 0, 3);
-    }
+    // The image's rows with their transparent pixels made black.
+    OverBlackRows(TMaskedRows{Bitmap.ScanLine(0), Bitmap.BytesPerLine(), image.Pixels.ScanLine(0),
+                              image.Pixels.BytesPerLine(), image.Mask.data(), FWidth, FWidth, FHeight});
     return;
   }
   for (int y = 0; y < FHeight; ++y) {
     std::uint8_t* row = Bitmap.ScanLine(y);
     for (int x = 0; x < FWidth; ++x) {
-      const bool clear = image.Transparent[static_cast<std::size_t>(y) * static_cast<std::size_t>(FWidth) + static_cast<std::size_t>(x)];
+      const bool clear = image.Mask[static_cast<std::size_t>(y) * static_cast<std::size_t>(FWidth) + static_cast<std::size_t>(x)] != 0;
       const TColor c = clear ? clBlack : image.Pixels.GetPixelRGB(x, y);
       std::uint8_t* p = row + 3 * static_cast<std::size_t>(x);
       p[0] = static_cast<std::uint8_t>(GetBValue(c));
@@ -384,7 +418,7 @@ void TCustomImageList::ReadStream(const std::vector<std::uint8_t>& Data) {
   for (int i = 0; i < count; ++i) {
     auto image = std::make_unique<TImage>();
     image->Pixels.SetSize(w, h);
-    image->Transparent.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), false);
+    image->Mask.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0);
     const std::int64_t x0 = static_cast<std::int64_t>(i % kSlotsPerRow) * w;
     const std::int64_t y0 = static_cast<std::int64_t>(i / kSlotsPerRow) * h;
     const std::size_t bytesPerPixel = static_cast<std::size_t>(colour.Bpp / 8);
@@ -397,7 +431,7 @@ void TCustomImageList::ReadStream(const std::vector<std::uint8_t>& Data) {
       for (int x = 0; x < w; ++x) {
         const std::int64_t mx = x0 + x;
         const bool clear = (bits[mx >> 3] & (0x80u >> (mx & 7))) != 0;
-        image->Transparent[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)] = clear;
+        image->Mask[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)] = clear ? 0xFF : 0;
       }
     }
     images.push_back(std::move(image));

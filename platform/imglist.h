@@ -73,8 +73,10 @@ class TCustomImageList : public TComponent {
 
  private:
   struct TImage {
-    TBitmap Pixels;                 // 24-bit
-    std::vector<bool> Transparent;  // Width * Height, row-major
+    TBitmap Pixels;  // 24-bit
+    // Width * Height bytes, row-major: 0xFF where the image is transparent, 0 where it paints.
+    // A whole byte per pixel lets the drawing loops take 16 pixels' mask in one load.
+    std::vector<std::uint8_t> Mask;
   };
   int FWidth = 16, FHeight = 16;
   std::vector<std::unique_ptr<TImage>> FImages;

@@ -3,6 +3,7 @@
 // context's origin and clip.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
@@ -476,6 +477,52 @@ TEST(ImageListRender, WideImageFollowsThePixelRuleAtEveryClipEdge) {
       check(TRect{x, 0, TW, TH}, enabled);
     }
     for (int y = 0; y <= TH; ++y) check(TRect{0, y, TW, y + 1}, enabled);
+  }
+}
+
+// GetBitmap packs a row's mask eight pixels a byte and clears the image 16 pixels at a time. For
+// widths around those steps, into bitmaps of that size whose bytes are all set beforehand, each
+// row must come out as the pixel rule gives it: the pixels' bits and bytes, and the rest of the
+// row (the bits after the last pixel, the padding) as it was.
+TEST(ImageListRender, GetBitmapKeepsTheRestOfEveryRow) {
+  constexpr int H = 3;
+  auto clearAt = [](int x, int y) { return (x * 5 + y * 3) % 7 < 3; };
+  auto colourAt = [](int x, int y) { return RGB(x * 29 % 256, 40 + y, 250 - x % 200); };
+  for (int w : {1, 5, 8, 9, 15, 16, 17, 31, 33, 70}) {
+    SCOPED_TRACE(w);
+    TImageList list(nullptr);
+    list.SetSize(w, H);
+    TBitmap bmp;
+    bmp.SetSize(w, H);
+    std::vector<bool> clear;
+    for (int y = 0; y < H; ++y)
+      for (int x = 0; x < w; ++x) {
+        bmp.SetPixelRGB(x, y, colourAt(x, y));
+        clear.push_back(clearAt(x, y));
+      }
+    list.Add(bmp, clear);
+    for (bool monochrome : {true, false}) {
+      TBitmap out;
+      out.SetMonochrome(monochrome);
+      out.SetSize(w, H);
+      for (int y = 0; y < H; ++y) std::fill_n(out.ScanLine(y), out.BytesPerLine(), std::uint8_t{0xFF});
+      list.GetBitmap(0, out);
+      for (int y = 0; y < H; ++y) {
+        std::vector<std::uint8_t> want(static_cast<std::size_t>(out.BytesPerLine()), 0xFF);
+        for (int x = 0; x < w; ++x) {
+          if (monochrome) {
+            if (!clearAt(x, y)) want[static_cast<std::size_t>(x / 8)] &= static_cast<std::uint8_t>(~(0x80u >> (x % 8)));
+            continue;
+          }
+          const TColor c = clearAt(x, y) ? clBlack : colourAt(x, y);
+          want[3 * static_cast<std::size_t>(x)] = static_cast<std::uint8_t>(GetBValue(c));
+          want[3 * static_cast<std::size_t>(x) + 1] = static_cast<std::uint8_t>(GetGValue(c));
+          want[3 * static_cast<std::size_t>(x) + 2] = static_cast<std::uint8_t>(GetRValue(c));
+        }
+        EXPECT_EQ(std::vector<std::uint8_t>(out.ScanLine(y), out.ScanLine(y) + out.BytesPerLine()), want)
+            << (monochrome ? "silhouette" : "colour") << " row " << y;
+      }
+    }
   }
 }
 
