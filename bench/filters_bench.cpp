@@ -1,8 +1,8 @@
 // Speed of the pixel filters on a face-sized bitmap (89 x 26) and on 1920 x 1080, in pixels per
 // second, beside their peers: OpenCV's box blur doing the blur's work on the same input (when
 // OpenCV is found), and memcpy passes over the same bytes as the floor. The filters work in
-// place, so each iteration filters the previous iteration's result; none of them branches on
-// pixel values, so that does not change their cost.
+// place, so each iteration filters the previous iteration's result; only the blur's cost
+// depends on the pixels (grey or not, see below).
 #include "qvGlassFilters.h"
 
 #include <benchmark/benchmark.h>
@@ -35,9 +35,24 @@ void Report(benchmark::State& state, const TBitmap& bmp) {
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(bmp.Width()) * bmp.Height());
 }
 
-// The shadow mask's blur as the button runs it: radius 1, three passes across and four down.
-void BM_BlurBitmap(benchmark::State& state) {
+// The blur as the button runs it: radius 1, three passes across and four down. A grey bitmap
+// (a shadow mask: its three channels equal) is blurred one byte per pixel; any other bitmap in
+// all three channels. The blur's result is grey, so the colour case gives its first pixel a
+// colour again before every blur; the grey case is grey noise, which has no white part to skip.
+void BM_BlurColour(benchmark::State& state) {
   auto bmp = NoiseBitmap(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), 1);
+  for (auto _ : state) {
+    bmp->SetPixelRGB(0, 0, RGB(0, 255, 0));
+    BlurBitmap(bmp.get(), 1, 3);
+    benchmark::DoNotOptimize(bmp->ScanLine(0));
+    benchmark::ClobberMemory();
+  }
+  Report(state, *bmp);
+}
+
+void BM_BlurGrey(benchmark::State& state) {
+  auto bmp = NoiseBitmap(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), 1);
+  BlurBitmap(bmp.get(), 1, 3);  // grey from here on
   for (auto _ : state) {
     BlurBitmap(bmp.get(), 1, 3);
     benchmark::DoNotOptimize(bmp->ScanLine(0));
@@ -139,7 +154,8 @@ void BM_OpenCVBlur(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_BlurBitmap)->Args({89, 26})->Args({1920, 1080});
+BENCHMARK(BM_BlurColour)->Args({89, 26})->Args({1920, 1080});
+BENCHMARK(BM_BlurGrey)->Args({89, 26})->Args({1920, 1080});
 #ifdef QV_HAVE_OPENCV
 BENCHMARK(BM_OpenCVBlur)->Args({89, 26})->Args({1920, 1080});
 #endif
