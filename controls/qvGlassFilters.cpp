@@ -2,7 +2,7 @@
 // glow, the shadow blend and the colour mix. Every filter walks scan lines (row 0 plus a byte
 // step that may be negative) and changes pixels with integer arithmetic; a pixel is bytes B, G,
 // R. The row loops take blocks of 16 pixels whose 48 bytes get one weight and one colour byte
-// each, and finish the row pixel by pixel.
+// each; a row's last block ends at its end (ForEachBlock).
 #include "qvGlassFilters.h"
 
 #include <algorithm>
