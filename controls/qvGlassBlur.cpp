@@ -75,9 +75,7 @@ void BoxPass(std::uint8_t* ALine, std::ptrdiff_t AStride, int ALen, int ARadius,
 // ring; the last pass hands its row to the grey phase, which writes it back. Row y is written
 // back only after row y + passes down has been read, so working in place is safe.
 //
-// The sweep works on C bytes per pixel: C = 3 for the colour channels, C = 1 for a grey mask,
-// whose three channels are equal and stay equal through every pass, so that one of them is
-// blurred and written back to all three (its grey (3g) div 3 is g itself).
+// The sweep is for bitmaps that are not grey; a grey mask takes the planes further below.
 //
 // The byte loops run in chunks of kChunk; the rest of a row is one more chunk that ends at the
 // row's end (it writes some bytes again, with the same values), or single bytes in a row under
@@ -92,11 +90,12 @@ constexpr int kMaxAcrossBlock = 16;
 // floor(s / 3) for a sum of three bytes.
 QV_KERNEL std::uint8_t Third(unsigned s) { return static_cast<std::uint8_t>(static_cast<std::uint16_t>(s) / 3); }
 
-// One pass across a row of AWidth pixels of C bytes: out[x] = (p[x - 1] + p[x] + p[x + 1]) div 3
-// per channel, with p[-1] = p[0] and p[AWidth] = p[AWidth - 1]. Between two passes across the
-// row is kept in 16-bit samples (values 0 .. 255 still), which saves widening and narrowing.
-template <int C, class TIn, class TOut>
+// One pass across a row of AWidth pixels: out[x] = (p[x - 1] + p[x] + p[x + 1]) div 3 per
+// channel, with p[-1] = p[0] and p[AWidth] = p[AWidth - 1]. Between two passes across the row is
+// kept in 16-bit samples (values 0 .. 255 still), which saves widening and narrowing.
+template <class TIn, class TOut>
 QV_KERNEL void AcrossRadius1(const TIn* __restrict ASrc, TOut* __restrict ADst, int AWidth) {
+  constexpr int C = 3;  // the samples of one pixel
   const int n = C * AWidth;
   if (AWidth == 1) {
     for (int c = 0; c < C; ++c) ADst[c] = static_cast<TOut>(ASrc[c]);
@@ -238,10 +237,10 @@ QV_SWEEP_TARGETS void SweepColour(const TRows& ARows, int APassesAcross, int APa
       for (int pass = 0; pass < APassesAcross; ++pass)
         for (int r = t; r < end; ++r) {
           const bool first = pass == 0, final = pass == APassesAcross - 1;
-          if (first && final) AcrossRadius1<3>(ARows.Row(r), ring0(r), width);
-          else if (first) AcrossRadius1<3>(ARows.Row(r), across(0, r - t), width);
-          else if (final) AcrossRadius1<3>(across((pass - 1) % 2, r - t), ring0(r), width);
-          else AcrossRadius1<3>(across((pass - 1) % 2, r - t), across(pass % 2, r - t), width);
+          if (first && final) AcrossRadius1(ARows.Row(r), ring0(r), width);
+          else if (first) AcrossRadius1(ARows.Row(r), across(0, r - t), width);
+          else if (final) AcrossRadius1(across((pass - 1) % 2, r - t), ring0(r), width);
+          else AcrossRadius1(across((pass - 1) % 2, r - t), across(pass % 2, r - t), width);
         }
     }
     if (APassesDown == 4 && t >= 5 && t < height) {
@@ -263,6 +262,8 @@ QV_SWEEP_TARGETS void SweepColour(const TRows& ARows, int APassesAcross, int APa
 }
 
 // ---------------------------------------------------------------------------------------------
+// The three channels of a grey mask are equal and stay equal through every pass, so one of them
+// is blurred and spread to all three (its grey (3g) div 3 is g itself).
 // A grey mask is blurred as a plane of one sample per pixel, AWidth x AHeight, row y at
 // y * AWidth, small enough (a button's mask) to stay in the cache between passes. Each pass is
 // then one long loop over the plane into a second plane, and the few samples at the plane's
