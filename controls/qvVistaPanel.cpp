@@ -3,6 +3,7 @@
 #include "qvVistaPanel.h"
 
 #include "qvCanvasGuard.h"
+#include "pixel_blocks_private.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -64,14 +65,6 @@ struct TPixelArea {
   int Width, Height;
 };
 
-// On x86-64 the row loop is built for AVX2 and for the basic instruction set, and the program
-// picks the one the processor runs when it starts.
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-#define QV_PANEL_TARGETS __attribute__((target_clones("avx2", "default")))
-#else
-#define QV_PANEL_TARGETS
-#endif
-
 // The rows are done in blocks of 96 bytes (32 pixels, three vectors of 32 bytes): a block starts
 // on a blue byte, so one pattern of the row's vertical colour serves every block.
 constexpr int kBlockBytes = 96;
@@ -94,7 +87,7 @@ inline std::uint8_t Average(std::uint8_t a, std::uint8_t b) {
 
 // Row j of the area (j != skip) takes (ramp + vertical colour of row j) div 2, byte by byte: the
 // ramp holds the B, G, R bytes of the row's columns, vertical the B, G, R of each row.
-QV_PANEL_TARGETS void AverageRows(const TPixelArea& area, const std::uint8_t* __restrict ramp,
+QV_SWEEP_TARGETS void AverageRows(const TPixelArea& area, const std::uint8_t* __restrict ramp,
                                   const std::uint8_t* __restrict vertical, int skip) {
   const int bytes = 3 * area.Width;
   for (int j = 0; j < area.Height; ++j) {

@@ -15,6 +15,7 @@
 
 #include "dc_private.h"
 #include "graphics_private.h"
+#include "pixel_blocks_private.h"
 
 // Negative heights are character heights in pixels and Size = -MulDiv(Height, 72, 96) gives
 // points. For a positive Height (a cell height) the same formula gives a negative Size, which
@@ -210,14 +211,6 @@ void Rasterise(TTextEntry& e, const TFont& font) {
   }
 }
 
-// On x86-64 the row loop is built twice, for AVX2 and for the basic instruction set, and the
-// program picks the one the processor runs when it starts; the chunk is inlined into both.
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-#define QV_TEXT_TARGETS __attribute__((target_clones("avx2", "default")))
-#else
-#define QV_TEXT_TARGETS
-#endif
-
 // x / 255 for 0 <= x <= 65152 as (x + 1 + (x >> 8)) >> 8: no division, and the sum stays within
 // 16 bits (at most 65152 + 1 + 254 = 65407). With x = 255q + r, 0 <= r <= 254 and q <= 255,
 // x >> 8 is q or q - 1, so x + 1 + (x >> 8) lies between 256q + r and 256q + r + 1, both within
@@ -269,7 +262,7 @@ __attribute__((always_inline)) inline void CopyShort(std::uint8_t* dst, const st
 // A row of a chunk or more: its last chunk is blended first, from the row as it is, into a side
 // buffer; then the whole chunks are blended in place and the bytes after them come from the side
 // buffer, so no byte is blended twice. A shorter row is blended in the side buffer and copied back.
-QV_TEXT_TARGETS void BlendRows(std::uint8_t* dst, std::ptrdiff_t dstStride, const std::uint8_t* cov,
+QV_SWEEP_TARGETS void BlendRows(std::uint8_t* dst, std::ptrdiff_t dstStride, const std::uint8_t* cov,
                                std::ptrdiff_t covStride, std::int64_t rows, int n, const std::uint8_t* pat) {
   std::uint8_t side[kChunk] = {};
   const int whole = n / kChunk * kChunk, rest = n - whole;
