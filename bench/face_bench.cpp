@@ -17,8 +17,11 @@
 #include <vector>
 
 #include "qt_bench.h"
-#include "qvVistaPanel.h"
+#include <QvControls/qvVistaPanel.h>
 #include "stock_widgets.h"
+
+using namespace qv;
+using namespace qvdemo;
 
 using namespace qvbench;
 

@@ -3,7 +3,7 @@
 // OpenCV is found), and memcpy passes over the same bytes as the floor. The filters work in
 // place, so each iteration filters the previous iteration's result; only the blur's cost
 // depends on the pixels (grey or not, see below).
-#include "qvGlassFilters.h"
+#include <QvControls/qvGlassFilters.h>
 
 #include <benchmark/benchmark.h>
 
@@ -17,6 +17,8 @@
 #include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
 #endif
+
+using namespace qv;
 
 namespace {
 

@@ -13,10 +13,15 @@
 
 #include <string>
 
+#include <QvControls/application.h>
+
 #include "Unit1.h"
 #include "automation.h"
-#include "forms.h"
-#include "qvGlassButton.h"
+#include <QvControls/forms.h>
+#include <QvControls/qvGlassButton.h>
+
+using namespace qv;
+using namespace qvdemo;
 
 namespace qvbench {
 

@@ -11,6 +11,9 @@
 #include "qt_bench.h"
 #include "stock_widgets.h"
 
+using namespace qv;
+using namespace qvdemo;
+
 using namespace qvbench;
 
 namespace {

@@ -2,7 +2,9 @@
 // detach and unlock on every way out.
 #pragma once
 
-#include "graphics.h"
+#include <QvControls/graphics.h>
+
+namespace qv {
 
 class TCanvasAttach {
  public:
@@ -20,3 +22,5 @@ class TCanvasAttach {
  private:
   TCanvas& FCanvas;
 };
+
+}  // namespace qv

@@ -1,10 +1,12 @@
 // The published properties of the two controls, in the order a form description lists them:
 // the base's bounds first, then the class's own list with its declared defaults.
-#include "qvRegister.h"
+#include <QvControls/qvRegister.h>
 
-#include "published.h"
-#include "qvGlassButton.h"
-#include "qvVistaPanel.h"
+#include <QvControls/published.h>
+#include <QvControls/qvGlassButton.h>
+#include <QvControls/qvVistaPanel.h>
+
+namespace qv {
 
 namespace {
 
@@ -88,3 +90,5 @@ void RegisterQvControls() {
   RegisterGlassButton();
   RegisterVistaPanel();
 }
+
+}  // namespace qv

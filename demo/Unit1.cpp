@@ -1,9 +1,13 @@
 // The demo form's references, bound by name after the description has been read.
 #include "Unit1.h"
 
-#include "published.h"
-#include "qvRegister.h"
-#include "streaming.h"
+#include <QvControls/published.h>
+#include <QvControls/qvRegister.h>
+#include <QvControls/streaming.h>
+
+namespace qvdemo {
+
+using namespace qv;
 
 TForm1* Form1 = nullptr;
 
@@ -43,3 +47,5 @@ void RegisterDemoClasses() {
   RegisterQvControls();
   RegisterClass(FormClass<TForm1>("TForm1"));
 }
+
+}  // namespace qvdemo

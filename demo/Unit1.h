@@ -4,12 +4,16 @@
 
 #include <string>
 
-#include "extctrls.h"
-#include "forms.h"
-#include "imglist.h"
-#include "menus.h"
-#include "qvGlassButton.h"
-#include "qvVistaPanel.h"
+#include <QvControls/extctrls.h>
+#include <QvControls/forms.h>
+#include <QvControls/imglist.h>
+#include <QvControls/menus.h>
+#include <QvControls/qvGlassButton.h>
+#include <QvControls/qvVistaPanel.h>
+
+namespace qvdemo {
+
+using namespace qv;
 
 class TForm1 : public TForm {
  public:
@@ -92,3 +96,5 @@ extern TForm1* Form1;
 void RegisterDemoClasses();
 // The compiled-in description.
 const std::string& Form1Description();
+
+}  // namespace qvdemo

@@ -10,8 +10,14 @@
 
 #include "automation.h"
 #include "script.h"
-#include "streaming.h"
+#include <QvControls/streaming.h>
+#include <QvControls/application.h>
+
 #include "Unit1.h"
+
+namespace qvdemo {
+
+using namespace qv;
 
 namespace {
 
@@ -178,3 +184,5 @@ int RunDriver(const TDriverOptions& o) {
   Application = nullptr;
   return status;
 }
+
+}  // namespace qvdemo

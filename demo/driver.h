@@ -8,6 +8,9 @@
 
 #include <string>
 
+namespace qvdemo {
+
+
 struct TDriverOptions {
   std::string Screenshot, Form, Events;
   bool Trace = false, DumpForm = false;
@@ -18,3 +21,5 @@ struct TDriverOptions {
 int ParseDriverOptions(int argc, char** argv, TDriverOptions& Options);
 // Runs headless (offscreen unless a platform is chosen); 2 on an error in the form or script.
 int RunDriver(const TDriverOptions& Options);
+
+}  // namespace qvdemo

@@ -1,7 +1,12 @@
 // Start-up: the application object, the demo form, the message loop. With driver options
 // (--screenshot, --form, --events, --trace, --dump-form) the program runs headless instead.
+#include <QvControls/application.h>
+
 #include "Unit1.h"
 #include "driver.h"
+
+using namespace qv;
+using namespace qvdemo;
 
 int main(int argc, char** argv) {
   TDriverOptions options;

@@ -1,23 +1,18 @@
 // Fuzzes the form-description reader: any text read into a fresh TForm either fails with an
 // EReadError or builds a tree whose description, read again, writes back the same.
-#include <QApplication>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
-#include "forms.h"
-#include "qvRegister.h"
-#include "streaming.h"
+#include <QvControls/forms.h>
+#include <QvControls/qvRegister.h>
+#include <QvControls/streaming.h>
+
+using namespace qv;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  static int argc = 1;
-  static char name[] = "form_reader_fuzz";
-  static char* argv[] = {name, nullptr};
-  static QApplication app(argc, argv);
   RegisterQvControls();
   return 0;
 }
@@ -45,6 +40,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::fprintf(stderr, "the description changed on a second round trip:\n%s", written.c_str());
     std::abort();
   }
-  QCoreApplication::processEvents();
   return 0;
 }

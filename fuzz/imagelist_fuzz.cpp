@@ -5,7 +5,9 @@
 #include <cstdlib>
 #include <vector>
 
-#include "imglist.h"
+#include <QvControls/imglist.h>
+
+using namespace qv;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   TImageList list(nullptr);

@@ -4,7 +4,9 @@
 #include <string>
 
 #include "script.h"
-#include "streaming.h"
+#include <QvControls/streaming.h>
+
+using namespace qv;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   try {

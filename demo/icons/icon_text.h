@@ -15,7 +15,11 @@
 #include <string>
 #include <vector>
 
-#include "imglist.h"
+#include <QvControls/imglist.h>
+
+namespace qvdemo {
+
+using namespace qv;
 
 struct TIconText {
   int Width = 0, Height = 0;
@@ -113,3 +117,5 @@ inline std::string HexLines(const std::vector<std::uint8_t>& bytes) {
   }
   return out;
 }
+
+}  // namespace qvdemo

@@ -9,6 +9,9 @@
 
 #include "icon_text.h"
 
+using namespace qv;
+using namespace qvdemo;
+
 int main(int argc, char** argv) {
   const bool check = argc == 4 && std::string(argv[3]) == "--check";
   if (argc != 3 && !check) {

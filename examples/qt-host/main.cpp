@@ -2,6 +2,9 @@
 // panel with two glass buttons, a label that shows what happened, and a drop-down menu on the
 // second button. With --selftest it runs headless, clicks through QTest and exits 0 only when
 // the button's OnClick and the menu item's OnClick reached the program.
+// The program has names of its own that the library also uses: a header controls.h, and
+// functions MulDiv, Round and BitBlt (controls.h); the library's are all in namespace qv and
+// included as <QvControls/...>, so both live side by side.
 #include <QApplication>
 #include <QLabel>
 #include <QMainWindow>
@@ -10,22 +13,30 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 
-#include "menus.h"
-#include "qvGlassButton.h"
-#include "qvVistaPanel.h"
+#include <QvControls/menus.h>
+#include <QvControls/qvGlassButton.h>
+#include <QvControls/qvVistaPanel.h>
+
+#include <controls.h>  // the program's own header of that name
+
+// The program's own functions of controls.h.
+int MulDiv(int a, int b, int c) { return a * b / c; }
+std::int64_t Round(double v) { return static_cast<std::int64_t>(v); }
+int BitBlt(int width) { return width; }
 
 namespace {
 
-TqvGlassButton* AddButton(TqvVistaPanel* panel, int left, int width, const char* caption) {
-  auto* button = new TqvGlassButton(panel);  // owned by the panel and placed on it
-  button->SetBounds(left, 3, width, 26);
+qv::TqvGlassButton* AddButton(qv::TqvVistaPanel* panel, int left, int width, const char* caption) {
+  auto* button = new qv::TqvGlassButton(panel);  // owned by the panel and placed on it
+  button->SetBounds(left, 3, width, ButtonHeight);
   button->SetCaption(caption);
   button->SetTabStop(true);
-  TFont font = button->Font();
+  qv::TFont font = button->Font();
   font.SetName("Segoe UI");  // falls back through fontconfig where it is missing
   font.SetHeight(-12);
   button->SetFont(font);
@@ -34,7 +45,7 @@ TqvGlassButton* AddButton(TqvVistaPanel* panel, int left, int width, const char*
 
 // Clicks the button's main section, then opens its drop-down menu from the arrow section and
 // chooses the first item with the keyboard. True when both reached the program.
-bool SelfTest(QMainWindow& window, TqvGlassButton* open, TqvGlassButton* tools, const bool& clicked,
+bool SelfTest(QMainWindow& window, qv::TqvGlassButton* open, qv::TqvGlassButton* tools, const bool& clicked,
               const bool& chosen) {
   if (!QTest::qWaitForWindowExposed(&window)) return false;
   QTest::mouseClick(open->Widget(), Qt::LeftButton, Qt::NoModifier, QPoint(20, 13));
@@ -69,37 +80,37 @@ int main(int argc, char** argv) {
 
   // Declared after the window, so it goes first: the panel frees its buttons and the menu, and
   // its widget leaves the layout.
-  auto panel = std::make_unique<TqvVistaPanel>(nullptr);
+  auto panel = std::make_unique<qv::TqvVistaPanel>(nullptr);
   panel->SetBounds(0, 0, 300, 32);
-  panel->SetColor1(clGray);
+  panel->SetColor1(qv::clGray);
   panel->SetColor2(0x004E4E4E);
   panel->SetColor3(0x00080808);
   panel->SetColor4(0x00282828);
-  panel->SetColorFrame(clGray);
+  panel->SetColorFrame(qv::clGray);
   panel->SetBottomLine(false);
 
   bool clicked = false, chosen = false;
-  TqvGlassButton* open = AddButton(panel.get(), 3, 70, "Open");
-  open->OnClick = [&clicked, label](TObject*) {
+  qv::TqvGlassButton* open = AddButton(panel.get(), 3, MulDiv(7, 10, 1), "Open");
+  open->OnClick = [&clicked, label](qv::TObject*) {
     clicked = true;
     label->setText("Open clicked");
   };
 
-  auto* menu = new TPopupMenu(panel.get());
+  auto* menu = new qv::TPopupMenu(panel.get());
   for (const char* caption : {"Copy", "Paste"}) {
-    auto* item = new TMenuItem(menu);
+    auto* item = new qv::TMenuItem(menu);
     item->SetCaption(caption);
-    item->OnClick = [&chosen, label, item](TObject*) {
+    item->OnClick = [&chosen, label, item](qv::TObject*) {
       chosen = true;
       label->setText(QString::fromStdString(item->Caption() + " chosen"));
     };
     menu->Items()->Add(item);
   }
-  TqvGlassButton* tools = AddButton(panel.get(), 79, 89, "Tools");
+  qv::TqvGlassButton* tools = AddButton(panel.get(), Round(79.25), BitBlt(89), "Tools");
   tools->SetArrow(true);
   tools->SetDuoStyle(true);  // the arrow section opens the menu, the main section clicks
   tools->SetDropDownMenu(menu);
-  tools->OnClick = [label](TObject*) { label->setText("Tools clicked"); };
+  tools->OnClick = [label](qv::TObject*) { label->setText("Tools clicked"); };
 
   layout->addWidget(panel->Widget());  // a Qt widget like any other
   layout->addWidget(label);

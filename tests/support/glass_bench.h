@@ -9,10 +9,12 @@
 #include <vector>
 
 #include "automation.h"
-#include "extctrls.h"
-#include "forms.h"
-#include "imglist.h"
-#include "qvGlassButton.h"
+#include <QvControls/extctrls.h>
+#include <QvControls/forms.h>
+#include <QvControls/imglist.h>
+#include <QvControls/qvGlassButton.h>
+
+using namespace qv;
 
 namespace glasstest {
 

@@ -1,0 +1,25 @@
+// Driving a form as a person would, for the automation driver and tests: input goes through
+// Qt's own event delivery to the form's top-level window, so the controls see it exactly as
+// they see real input. Coordinates are in the form's client area.
+#pragma once
+
+#include <string>
+
+#include <QvControls/forms.h>
+
+namespace qv {
+
+enum class TMouseAction { Move, Press, Release, Click, DoubleClick };
+enum class TKeyAction { Click, Press, Release };
+
+// Shows the form and waits until its window is exposed.
+void ShowAndWait(TForm& Form);
+void SendMouse(TForm& Form, TMouseAction Action, TMouseButton Button, int X, int Y);
+void SendKey(TForm& Form, TKeyAction Action, std::uint16_t VirtualKey, TShiftState Shift = 0);
+// Runs the event loop until nothing is pending, posted control messages included.
+void ProcessEvents();
+// Paints the form and saves its client area; the format follows the extension (.png, .ppm,
+// .bmp). False when the file cannot be written.
+bool SaveScreenshot(TForm& Form, const std::string& Path);
+
+}  // namespace qv

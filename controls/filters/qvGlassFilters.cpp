@@ -1,0 +1,276 @@
+// The glass button's pixel filters other than the blur: the tint with its gloss band, the focus
+// glow, the shadow blend and the colour mix. Every filter walks scan lines (row 0 plus a byte
+// step that may be negative) and changes pixels with integer arithmetic; a pixel is bytes B, G,
+// R. The row loops take blocks of 16 pixels whose 48 bytes get one weight and one colour byte
+// each; a row's last block ends at its end (ForEachBlock).
+#include <QvControls/qvGlassFilters.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "qvGlassPixels_p.h"
+
+namespace qv {
+
+using namespace detail;
+
+namespace {
+
+// One row of the shadow blend, the mask in another bitmap than the pixels: keep(p, c, w) with w
+// the mask pixel's red byte.
+QV_SWEEP_TARGETS void BlendRow(std::uint8_t* __restrict APx, const std::uint8_t* __restrict AMask, int AColumns,
+                               TRGB24 AColour) {
+  const TBlock colour = ColourBlock(AColour);
+  ForEachBlock(
+      AColumns,
+      [&](int x) { return KeepBlock(LoadBlock(APx + 3 * x), SpreadGrey(PickRed(LoadBlock(AMask + 3 * x))), colour); },
+      [&](int x, const TBlock& b) { StoreBlock(APx + 3 * x, b); },
+      [&](int n) {
+        StorePartial(APx, 3 * n, KeepBlock(LoadPartial(APx, 3 * n), SpreadGrey(PickRed(LoadPartial(AMask, 3 * n))), colour));
+      });
+}
+
+// One row of the tint: move(p, c, w) on AColumns pixels, 0 <= w <= 255, as in MoveBlock.
+QV_SWEEP_TARGETS void TintRow(std::uint8_t* __restrict APx, int AColumns, TRGB24 AColour, std::uint16_t w) {
+  const TBlock colour = ColourBlock(AColour);
+  ForEachBlock(
+      AColumns, [&](int x) { return MoveBlock(LoadBlock(APx + 3 * x), colour, w); },
+      [&](int x, const TBlock& b) { StoreBlock(APx + 3 * x, b); },
+      [&](int n) { StorePartial(APx, 3 * n, MoveBlock(LoadPartial(APx, 3 * n), colour, w)); });
+}
+
+// The mirror of a row of AWidth pixels: pixel W - 1 - x takes pixel x wherever x < W - 1 - x,
+// that is for the P = W div 2 pixels of the left part. A block of those, x .. x + 15, lands
+// reversed on W - 16 - x .. W - 1 - x, wholly right of them. With P under 16 the P pixels go as
+// one short block: reversed, its pixels 16 - P .. 15 land on W - P .. W - 1.
+QV_SWEEP_TARGETS void MirrorRow(std::uint8_t* ALine, int AWidth) {
+  ForEachBlock(
+      AWidth / 2, [&](int x) { return ReversePixels(LoadBlock(ALine + 3 * x)); },
+      [&](int x, const TBlock& b) { StoreBlock(ALine + 3 * (AWidth - kBlockPixels - x), b); },
+      [&](int n) {
+        std::uint8_t reversed[kBlockBytes];
+        StoreBlock(reversed, ReversePixels(LoadPartial(ALine, 3 * n)));
+        std::memcpy(ALine + 3 * (AWidth - n), reversed + 3 * (kBlockPixels - n), 3 * static_cast<std::size_t>(n));
+      });
+}
+
+// The weights d = 255 - q of the 16 columns x .. x + 15, as bytes.
+QV_KERNEL TVec16 GlowWeights(const std::uint16_t* q, int x) {
+  TWide8 lo, hi;
+  std::memcpy(&lo, q + x, sizeof lo);
+  std::memcpy(&hi, q + x + 8, sizeof hi);
+  const std::uint16_t full = 255;
+  return Narrow(full - lo, full - hi);
+}
+
+QV_KERNEL TVec16 GlowWeights(const std::int32_t* q, int x) {
+  std::uint8_t w[kBlockPixels];
+  for (int k = 0; k < kBlockPixels; ++k) w[k] = static_cast<std::uint8_t>(255 - q[x + k]);
+  return Load16(w);
+}
+
+// One row of the focus glow on the left half's APadded >= AHalf columns (a multiple of 16; the
+// columns past the half have steps 0): each column's weight d = 255 - q (as a byte), then every
+// column's q moved on to the next row, then the half blended with keep(p, c, d) and mirrored
+// onto the right half (pixel W - 1 - x takes pixel x). The column values are of type T: 16 bits
+// hold them while 2 * Height does (rem + RStep < 2 * Height), 32 bits always.
+// The weights are taken first, block by block at the places the blend reads them (AWeights),
+// and only then are the q moved on: a load that reads across two stores made just before
+// stalls, and these loads come long after the stores of the row before.
+// A block x .. x + 15 of the half lands reversed on W - 16 - x .. W - 1 - x, right of the half
+// but for the middle pixel of an odd width, which lands on itself; it is made from the row as it
+// was (ForEachBlock), and no later block reads what it stores. A half under 16 pixels goes as
+// one short block, and its mirror as one more.
+template <class T>
+QV_KERNEL void GlowRow(std::uint8_t* __restrict ALine, int AWidth, std::uint8_t* __restrict AWeights,
+                       const T* __restrict AQStep, const T* __restrict ARStep, T* __restrict AQ, T* __restrict ARem,
+                       int AHalf, int APadded, T AHeight, const TBlock& AColour) {
+  if (AHalf < kBlockPixels) {
+    Store16(AWeights, GlowWeights(AQ, 0));  // APadded is 16: all 16 columns have values
+  } else {
+    for (int x = 0; x < AHalf; x += kBlockPixels) {
+      const int at = std::min(x, AHalf - kBlockPixels);
+      Store16(AWeights + at, GlowWeights(AQ, at));
+    }
+  }
+  for (int i = 0; i < APadded; i += kBlockPixels)
+    for (int j = i; j < i + kBlockPixels; ++j) {
+      // q * Height + rem grows by Wx = QStep * Height + RStep; a remainder that reaches Height
+      // carries one into q
+      AQ[j] = static_cast<T>(AQ[j] + AQStep[j]);
+      ARem[j] = static_cast<T>(ARem[j] + ARStep[j]);
+      const T carry = ARem[j] >= AHeight ? 1 : 0;
+      ARem[j] = static_cast<T>(ARem[j] - carry * AHeight);
+      AQ[j] = static_cast<T>(AQ[j] + carry);
+    }
+  ForEachBlock(
+      AHalf, [&](int x) { return KeepBlock(LoadBlock(ALine + 3 * x), SpreadGrey(Load16(AWeights + x)), AColour); },
+      [&](int x, const TBlock& b) {
+        StoreBlock(ALine + 3 * x, b);
+        StoreBlock(ALine + 3 * (AWidth - kBlockPixels - x), ReversePixels(b));
+      },
+      [&](int n) {
+        StorePartial(ALine, 3 * n, KeepBlock(LoadPartial(ALine, 3 * n), SpreadGrey(Load16(AWeights)), AColour));
+        MirrorRow(ALine, AWidth);
+      });
+}
+
+// The glow's rows, the column values of type T.
+template <class T>
+QV_KERNEL void GlowRows(const TRows& ARows, std::uint8_t AAmount, TRGB24 AColour) {
+  const int width = ARows.Width, height = ARows.Height;
+  // Half = (Width shr 1) + (Width and 1): half the width, rounded up.
+  const int half = (width >> 1) + (width & 1);
+  const int padded = (half + kBlockPixels - 1) / kBlockPixels * kBlockPixels;
+  // The column arrays stay between calls (only the user-interface thread paints), so a paint
+  // allocates nothing once the widest bitmap has been seen; every entry is set below.
+  thread_local std::vector<T> cols;
+  thread_local std::vector<std::uint8_t> weights;
+  if (cols.size() < 4 * static_cast<std::size_t>(padded)) cols.resize(4 * static_cast<std::size_t>(padded));
+  if (weights.size() < static_cast<std::size_t>(padded)) weights.resize(static_cast<std::size_t>(padded));
+  T* const qStep = cols.data();
+  T* const rStep = qStep + padded;
+  T* const q = rStep + padded;
+  T* const rem = q + padded;
+  // Wx = MulDiv(AAmount, x, Half), rounded to the nearest with an exact half upward:
+  // floor((2 * AAmount * x + Half) / (2 * Half)), kept as a quotient and remainder that grow by
+  // 2 * AAmount per column; then Wx div Height and Wx mod Height, which grow with Wx. No
+  // division per column.
+  const int den = 2 * half, num = 2 * AAmount;
+  const int numQ = num / den, numR = num % den;
+  int wx = half / den, wxRem = half % den;
+  int wq = 0, wr = 0, counted = 0;  // wq * Height + wr = counted
+  for (int x = 0; x < padded; ++x) {
+    if (x < half) {
+      wr += wx - counted;
+      counted = wx;
+      while (wr >= height) wr -= height, ++wq;
+      qStep[x] = static_cast<T>(wq);
+      rStep[x] = static_cast<T>(wr);
+    } else {
+      qStep[x] = rStep[x] = 0;
+    }
+    q[x] = rem[x] = 0;
+    wx += numQ;
+    wxRem += numR;
+    if (wxRem >= den) wxRem -= den, ++wx;
+  }
+  const TBlock colour = ColourBlock(AColour);
+  for (int y = 0; y < height; ++y)
+    GlowRow<T>(ARows.Row(y), width, weights.data(), qStep, rStep, q, rem, half, padded, static_cast<T>(height),
+               colour);
+}
+
+QV_SWEEP_TARGETS void GlowNarrow(const TRows& ARows, std::uint8_t AAmount, TRGB24 AColour) {
+  GlowRows<std::uint16_t>(ARows, AAmount, AColour);
+}
+
+QV_SWEEP_TARGETS void GlowWide(const TRows& ARows, std::uint8_t AAmount, TRGB24 AColour) {
+  GlowRows<std::int32_t>(ARows, AAmount, AColour);
+}
+
+}  // namespace
+
+TColor MixColors(TColor A, TColor B, int Percent) {
+  std::int32_t w;
+  if (Percent == 50) {
+    w = 128;  // 50 * 2.55 is exactly 127.5, which rounds to the even 128
+  } else if (Percent == 75) {
+    w = 191;
+  } else {
+    w = static_cast<std::int32_t>(Round(Percent * 2.55));
+  }
+  const TColor a = ColorToRGB(A);
+  const TColor b = ColorToRGB(B);
+  TColor out = 0;
+  for (int shift = 0; shift <= 16; shift += 8) {
+    const std::int32_t ca = (a >> shift) & 0xFF;
+    const std::int32_t cb = (b >> shift) & 0xFF;
+    // b + floor((a - b) * w / 256) modulo 256, the product wrapped to signed 32 bits as it would
+    // be for a weight outside 0 .. 255 (inside that range it is keep(a, b, w) and needs no wrap).
+    const auto product = static_cast<std::int32_t>(static_cast<std::int64_t>(ca - cb) * w);
+    out |= ((cb + (product >> 8)) & 0xFF) << shift;
+  }
+  return out;
+}
+
+void TintRectGlossy(TBitmap* ABitmap, const TRect& ARect, TColor AColor, std::uint8_t ALevel, bool AGlossy) {
+  TRows rows;
+  if (!GetRows(ABitmap, rows)) return;
+  const TColor c = ColorToRGB(AColor);
+  const TRGB24 colour{static_cast<std::uint8_t>(GetBValue(c)), static_cast<std::uint8_t>(GetGValue(c)),
+                      static_cast<std::uint8_t>(GetRValue(c))};
+
+  // Columns Left .. Right - 1 and rows Top .. Bottom - 1, clipped to the bitmap; an upside-down
+  // rectangle covers nothing.
+  const int x0 = std::max(ARect.Left, 0), x1 = std::min(ARect.Right, rows.Width);
+  const int y0 = std::max(ARect.Top, 0), y1 = std::min(ARect.Bottom, rows.Height);
+  if (x0 >= x1 || y0 >= y1) return;
+  const int columns = x1 - x0;
+
+  // The gloss band: N = (Bottom - Top) div 2 rows from Top; a rectangle under two rows high has
+  // no band. The band's rows are those of the whole rectangle, clipped or not.
+  const std::int64_t bandRows = AGlossy ? (static_cast<std::int64_t>(ARect.Bottom) - ARect.Top) / 2 : 0;
+  const std::int64_t bandEnd = ARect.Top + bandRows;
+  if (bandRows > 0 && y0 < bandEnd) {
+    // Step = (176 - ALevel) div N, truncating toward zero; negative when ALevel is above 176.
+    const std::int64_t step = (176 - static_cast<std::int64_t>(ALevel)) / bandRows;
+    // w = 176 - (y - Top) * Step on row y; it stays between 176 and ALevel over the band.
+    auto w = static_cast<std::int32_t>(176 - (y0 - static_cast<std::int64_t>(ARect.Top)) * step);
+    const int yEnd = static_cast<int>(std::min<std::int64_t>(bandEnd, y1));
+    for (int y = y0; y < yEnd; ++y, w -= static_cast<std::int32_t>(step))
+      TintRow(rows.Row(y) + 3 * static_cast<std::ptrdiff_t>(x0), columns, colour, static_cast<std::uint16_t>(w));
+  }
+
+  // Below the band every row takes move(p, c, ALevel).
+  const int yTable = static_cast<int>(std::max<std::int64_t>(y0, bandRows > 0 ? bandEnd : y0));
+  for (int y = yTable; y < y1; ++y)
+    TintRow(rows.Row(y) + 3 * static_cast<std::ptrdiff_t>(x0), columns, colour, ALevel);
+}
+
+void FocusGlow(TBitmap* ABitmap, std::uint8_t AAmount, TColor AColor) {
+  TRows rows;
+  if (!GetRows(ABitmap, rows)) return;
+  const TColor c = ColorToRGB(AColor);
+  const TRGB24 colour{static_cast<std::uint8_t>(GetBValue(c)), static_cast<std::uint8_t>(GetGValue(c)),
+                      static_cast<std::uint8_t>(GetRValue(c))};
+  // q = (Wx * y) div Height, kept per column as a quotient and a remainder that grow by Wx each
+  // row (q * Height + rem = Wx * y, 0 <= rem < Height): no division per pixel, no overflow.
+  if (rows.Height <= 32767) GlowNarrow(rows, AAmount, colour);
+  else GlowWide(rows, AAmount, colour);
+}
+
+void BlendMask(TBitmap* ADest, TBitmap* AMask, int ADestX, int ADestY, TRGB24 AColor) {
+  TRows dst, mask;
+  if (!GetRows(ADest, dst) || !GetRows(AMask, mask)) return;
+  // Mask column mx lands on column ADestX + mx; keep 0 <= ADestX + mx < dest width. Same for rows.
+  // Worked out in 64 bits, as ADestX + mx may lie beyond the 32-bit range.
+  const std::int64_t mx0 = std::max<std::int64_t>(0, -static_cast<std::int64_t>(ADestX));
+  const std::int64_t mx1 = std::min<std::int64_t>(mask.Width, static_cast<std::int64_t>(dst.Width) - ADestX);
+  const std::int64_t my0 = std::max<std::int64_t>(0, -static_cast<std::int64_t>(ADestY));
+  const std::int64_t my1 = std::min<std::int64_t>(mask.Height, static_cast<std::int64_t>(dst.Height) - ADestY);
+  if (mx0 >= mx1 || my0 >= my1) return;
+  // Now 0 <= mx0 < mx1 <= mask width and 0 <= ADestX + mx0 < dest width, and the same for rows.
+  const auto columns = static_cast<int>(mx1 - mx0);
+  const std::int32_t cB = AColor.B, cG = AColor.G, cR = AColor.R;
+
+  for (auto my = static_cast<int>(my0); my < my1; ++my) {
+    const std::uint8_t* m = mask.Row(my) + 3 * static_cast<std::ptrdiff_t>(mx0);
+    std::uint8_t* px = dst.Row(static_cast<int>(ADestY + my)) + 3 * static_cast<std::ptrdiff_t>(ADestX + mx0);
+    if (ADest != AMask) {
+      BlendRow(px, m, columns, AColor);
+      continue;
+    }
+    for (int x = 0; x < columns; ++x, px += 3, m += 3) {
+      const std::int32_t w = m[2];  // the grey level: the mask pixel's red byte
+      px[0] = static_cast<std::uint8_t>(KeepStep(px[0], cB, w));
+      px[1] = static_cast<std::uint8_t>(KeepStep(px[1], cG, w));
+      px[2] = static_cast<std::uint8_t>(KeepStep(px[2], cR, w));
+    }
+  }
+}
+
+}  // namespace qv

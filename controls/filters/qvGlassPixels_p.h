@@ -1,0 +1,104 @@
+// Internals shared by the glass button's pixel filters: the rows of a 24-bit bitmap and the
+// per-byte blend kernels on blocks of 16 pixels.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include <QvControls/graphics.h>
+#include "pixel_blocks_private.h"
+#include <QvControls/qvGlassFilters.h>
+
+namespace qv::detail {
+
+// The rows of a 24-bit bitmap: row y starts at Base + y * Step.
+struct TRows {
+  std::uint8_t* Base = nullptr;
+  std::ptrdiff_t Step = 0;
+  int Width = 0;
+  int Height = 0;
+  std::uint8_t* Row(int y) const { return Base + static_cast<std::ptrdiff_t>(y) * Step; }
+};
+
+// The rows of a 24-bit bitmap with at least one pixel; false for anything else, which the
+// filters then leave alone. The step is taken from rows 0 and 1; a one-row bitmap has only row 0.
+inline bool GetRows(TBitmap* ABitmap, TRows& ARows) {
+  if (ABitmap == nullptr || ABitmap->PixelFormat() != pf24bit) return false;
+  ARows.Width = ABitmap->Width();
+  ARows.Height = ABitmap->Height();
+  if (ARows.Width <= 0 || ARows.Height <= 0) return false;
+  ARows.Base = ABitmap->ScanLine(0);
+  if (ARows.Base == nullptr) return false;
+  ARows.Step = ARows.Height >= 2 ? ABitmap->ScanLine(1) - ARows.Base : 0;
+  return true;
+}
+
+using TWide8 = std::uint16_t __attribute__((vector_size(16)));
+
+// The low and high eight bytes of a vector as 16-bit lanes (interleaved with zero bytes), and
+// two such halves back into bytes; every lane is below 256 then, so SSE2's saturating pack
+// gives the low bytes.
+QV_KERNEL TWide8 Low(TVec16 v) {
+  const TVec16 z = {};
+  return reinterpret_cast<TWide8>(__builtin_shufflevector(v, z, 0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5, 21, 6, 22, 7, 23));
+}
+
+QV_KERNEL TWide8 High(TVec16 v) {
+  const TVec16 z = {};
+  return reinterpret_cast<TWide8>(
+      __builtin_shufflevector(v, z, 8, 24, 9, 25, 10, 26, 11, 27, 12, 28, 13, 29, 14, 30, 15, 31));
+}
+
+QV_KERNEL TVec16 Narrow(TWide8 lo, TWide8 hi) {
+#if defined(__SSE2__)
+  return reinterpret_cast<TVec16>(_mm_packus_epi16(reinterpret_cast<__m128i>(lo), reinterpret_cast<__m128i>(hi)));
+#else
+  return __builtin_shufflevector(reinterpret_cast<TVec16>(lo), reinterpret_cast<TVec16>(hi), 0, 2, 4, 6, 8, 10, 12,
+                                 14, 16, 18, 20, 22, 24, 26, 28, 30);
+#endif
+}
+
+// keep(p, c, w) per byte, weight and colour given per byte:
+// c + floor(w * (p - c) / 256) = (w * p + (256 - w) * c) >> 8. The sum lies in 0 .. 255 * 256,
+// so it comes out exact from 16-bit lanes that wrap: w * (p - c) + 256 * c modulo 2^16.
+QV_KERNEL TWide8 Keep8(TWide8 p, TWide8 w, TWide8 c) { return (w * (p - c) + (c << 8)) >> 8; }
+
+QV_KERNEL TVec16 Keep(TVec16 p, TVec16 w, TVec16 c) {
+  return Narrow(Keep8(Low(p), Low(w), Low(c)), Keep8(High(p), High(w), High(c)));
+}
+
+QV_KERNEL TBlock KeepBlock(const TBlock& p, const TBlock& w, const TBlock& c) {
+  return TBlock{{Keep(p.V[0], w.V[0], c.V[0]), Keep(p.V[1], w.V[1], c.V[1]), Keep(p.V[2], w.V[2], c.V[2])}};
+}
+
+// move(p, c, w) per byte, one weight 0 <= w <= 255 for all:
+// p + floor(w * (c - p) / 256) = ((256 - w) * p + w * c) >> 8, whose terms are never negative
+// and sum to at most 256 * 255, so 16 bits hold them.
+QV_KERNEL TWide8 Move8(TWide8 p, TWide8 c, std::uint16_t w) {
+  const auto v = static_cast<std::uint16_t>(256 - w);
+  return (v * p + w * c) >> 8;
+}
+
+QV_KERNEL TVec16 Move(TVec16 p, TVec16 c, std::uint16_t w) {
+  return Narrow(Move8(Low(p), Low(c), w), Move8(High(p), High(c), w));
+}
+
+QV_KERNEL TBlock MoveBlock(const TBlock& p, const TBlock& c, std::uint16_t w) {
+  return TBlock{{Move(p.V[0], c.V[0], w), Move(p.V[1], c.V[1], w), Move(p.V[2], c.V[2], w)}};
+}
+
+// The colour B, G, R repeated over a block (byte j is channel j mod 3), made in registers:
+// bytes written one by one and read back as vectors would stall.
+QV_KERNEL TBlock ColourBlock(TRGB24 AColour) {
+  const TVec16 v = {AColour.B, AColour.G, AColour.R};
+  return TBlock{{__builtin_shufflevector(v, v, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0),
+                 __builtin_shufflevector(v, v, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1),
+                 __builtin_shufflevector(v, v, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2)}};
+}
+
+}  // namespace qv::detail

@@ -1,0 +1,175 @@
+// The glass button's face: the parent's background, the focus glow, the tint, the frame with
+// its rounded corners, the duo separator and the bevels, then the content, copied to the
+// window in one block.
+#include <array>
+
+#include "qvCanvasGuard.h"
+#include <QvControls/qvGlassButton.h>
+
+namespace qv {
+
+namespace {
+
+// Restores a context's saved state on every way out.
+class TSavedDC {
+ public:
+  explicit TSavedDC(HDC dc) : FDC(dc), FSaved(SaveDC(dc)) {}
+  ~TSavedDC() {
+    if (FSaved) RestoreDC(FDC, FSaved);
+  }
+  TSavedDC(const TSavedDC&) = delete;
+  TSavedDC& operator=(const TSavedDC&) = delete;
+
+ private:
+  HDC FDC;
+  int FSaved;
+};
+
+// The frame's colour follows what lies under the four corners: a fixed tree of floor averages
+// (its shape matters because every step floors), then averaged with the frame colour.
+TColor CornerColor(TCanvas& c, int W, int H, TColor frame) {
+  const TColor TL = c.Pixel(0, 0), TR = c.Pixel(W - 1, 0), BL = c.Pixel(0, H - 1), BR = c.Pixel(W - 1, H - 1);
+  const TColor a = MixColors(BL, TL, 50), b = MixColors(TL, TR, 50), cc = MixColors(a, b, 50);
+  const TColor d = MixColors(TR, BR, 50), e = MixColors(BL, BR, 50), f = MixColors(d, e, 50);
+  return MixColors(MixColors(cc, f, 50), frame, 50);
+}
+
+// The outer ring: the client border with each corner cut by a three-pixel diagonal; then the
+// eight pixels beside the diagonals are averaged with the ring colour (the corners stay).
+void RingPass(TCanvas& c, int W, int H, TColor C) {
+  c.Pen().SetColor(C);
+  const std::array<TPoint, 10> ring{{{0, 2}, {2, 0}, {2, 0}, {W - 3, 0}, {W - 1, 2}, {W - 1, H - 3},
+                                      {W - 3, H - 1}, {2, H - 1}, {0, H - 3}, {0, 2}}};
+  c.Polyline(ring.data(), static_cast<int>(ring.size()));
+  const std::array<TPoint, 8> smooth{{{0, 1}, {1, 0}, {W - 1, 1}, {W - 2, 0},
+                                      {0, H - 2}, {1, H - 1}, {W - 1, H - 2}, {W - 2, H - 1}}};
+  for (const TPoint& p : smooth) c.SetPixel(p.X, p.Y, MixColors(c.Pixel(p.X, p.Y), C, 50));
+}
+
+void InnerRing(TCanvas& c, int W, int H) {
+  const std::array<TPoint, 10> ring{{{1, 2}, {2, 1}, {2, 1}, {W - 3, 1}, {W - 2, 2}, {W - 2, H - 3},
+                                      {W - 3, H - 2}, {2, H - 2}, {1, H - 3}, {1, 2}}};
+  c.Polyline(ring.data(), static_cast<int>(ring.size()));
+}
+
+enum class TBevel { Full, Main, ArrowSection };
+
+// A pressed section: shadow on the left and top, light on the right and bottom.
+void DrawBevel(TCanvas& c, int W, int H, TColor K, TBevel which) {
+  const int sep = W - kSeparatorFromRight, arrowLeft = W - kArrowSectionFromRight;
+  c.Pen().SetColor(MixColors(K, clBlack, 75));
+  switch (which) {
+    case TBevel::Full: c.Polyline({{2, H - 2}, {1, H - 3}, {1, 2}, {2, 1}, {W - 2, 1}}); break;
+    case TBevel::Main: c.Polyline({{2, H - 2}, {1, H - 3}, {1, 2}, {2, 1}, {sep, 1}}); break;
+    case TBevel::ArrowSection: c.Polyline({{arrowLeft, H - 2}, {arrowLeft, 1}, {W - 2, 1}, {W - 2, 1}}); break;
+  }
+  c.Pen().SetColor(MixColors(K, clWhite, 75));
+  switch (which) {
+    case TBevel::Full: c.Polyline({{W - 2, 2}, {W - 2, H - 3}, {W - 3, H - 2}, {2, H - 2}}); break;
+    case TBevel::Main: c.Polyline({{sep - 1, 2}, {sep - 1, H - 3}, {sep - 1, H - 2}, {2, H - 2}}); break;
+    case TBevel::ArrowSection: c.Polyline({{W - 2, 2}, {W - 2, H - 3}, {W - 3, H - 2}, {arrowLeft, H - 2}}); break;
+  }
+}
+
+}  // namespace
+
+// Held down, or latched by Down on a button without an arrow.
+bool TqvGlassButton::ShowsPressed() const { return FButtonDown || (FDown && !FArrow); }
+
+void TqvGlassButton::PaintWindow(HDC DC) {
+  TCanvasAttach attach(Canvas(), DC);
+  FBmp->Canvas().Font().Assign(*FFont);
+  DrawButton();
+}
+
+void TqvGlassButton::DrawParentBackground(TCanvas& ACanvas) {
+  TWinControl* parent = Parent();
+  if (!parent) return;
+  HDC dc = ACanvas.Handle();
+  TSavedDC saved(dc);
+  TPoint org;
+  GetViewportOrgEx(dc, &org);
+  SetViewportOrgEx(dc, org.X - Left(), org.Y - Top(), nullptr);
+  IntersectClipRect(dc, 0, 0, parent->ClientWidth(), parent->ClientHeight());
+  parent->Perform(WM_ERASEBKGND, reinterpret_cast<std::intptr_t>(dc), 0);
+  parent->Perform(WM_PAINT, reinterpret_cast<std::intptr_t>(dc), 0);
+}
+
+void TqvGlassButton::DrawButton() {
+  CalcLayout();
+  const int W = ClientWidth(), H = ClientHeight();
+  FBmp->SetWidth(W);
+  FBmp->SetHeight(H);
+  TCanvas& c = FBmp->Canvas();
+  c.Brush().SetStyle(bsClear);
+  if (!Parent()) {
+    // Nothing shows through without a parent: start from the button-face colour.
+    c.Brush().SetColor(clBtnFace);
+    c.FillRect(TRect{0, 0, W, H});
+    c.Brush().SetStyle(bsClear);
+  }
+  DrawParentBackground(c);
+
+  // Under 5 x 5 pixels the rings' corner steps do not fit: the face gets its tints and content
+  // but no rings, smoothing or bevels. Under 22 columns a duo face has no room for two sections
+  // and is drawn as one: one tint, the full bevel, the content with its arrow in one piece.
+  const bool frame = W >= kMinFrameSize && H >= kMinFrameSize;
+  const bool duo = FDuoStyle && W >= kMinDuoWidth;
+  const TRect face{1, 1, W - 1, H - 1};
+  const TRect mainSection{1, 1, W - kSeparatorFromRight, H - 1};
+  const TRect arrowSection{W - kArrowSectionFromRight, 1, W - 1, H - 1};
+  const bool designing = HasState(csDesigning);
+  const std::uint8_t level = FGloss;
+
+  if (Focused()) {
+    // Sampled before the tint; without a frame there are no corners to read.
+    const TColor K1 = frame ? CornerColor(c, W, H, FColorFrame) : clBlack;
+    if (FBtnIdx == -1) TintRect(FBmp, face, FColor, level);
+    FocusGlow(FBmp, 255, FColorFocused);
+    if (frame) RingPass(c, W, H, K1);
+  }
+
+  const bool pressed = ShowsPressed();
+  if (FBtnIdx != -1 || designing || pressed) {
+    if (!designing) {
+      if (!pressed) {
+        TintRect(FBmp, face, FColor, level);
+      } else if (!duo) {
+        TintRect(FBmp, face, FColorDown, level);
+      } else if (FBtnIdx == 0) {
+        TintRect(FBmp, mainSection, FColorDown, level);
+        TintRect(FBmp, arrowSection, FColor, level);
+      } else {
+        TintRect(FBmp, arrowSection, FColorDown, level);
+        TintRect(FBmp, mainSection, FColor, level);
+      }
+    }
+    if (frame) {
+      const TColor K = CornerColor(c, W, H, FColorFrame);
+      RingPass(c, W, H, K);
+      if (!FSingleBorder) {
+        c.Pen().SetColor(MixColors(K, clWhite, 50));
+        InnerRing(c, W, H);
+      }
+      // The separator uses the pen as it stands: the ring colour with a single border, the inner
+      // ring's lighter colour with two.
+      if (duo) {
+        c.MoveTo(W - kSeparatorFromRight, 1);
+        c.LineTo(W - kSeparatorFromRight, H - 1);
+      }
+      if (pressed) DrawBevel(c, W, H, K, !duo ? TBevel::Full : FBtnIdx == 0 ? TBevel::Main : TBevel::ArrowSection);
+    }
+  }
+
+  if (duo) {
+    DrawArrow(pressed && FBtnIdx == 1);
+    DrawContent(pressed && FBtnIdx == 0, false);
+  } else {
+    // A duo face too narrow for its sections still shows its arrow.
+    DrawContent(pressed, FArrow || FDuoStyle);
+  }
+
+  BitBlt(Canvas().Handle(), 0, 0, FBmp->Width(), FBmp->Height(), c.Handle(), 0, 0, SRCCOPY);
+}
+
+}  // namespace qv

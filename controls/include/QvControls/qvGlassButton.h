@@ -1,0 +1,177 @@
+// TqvGlassButton: a push button that composes a glass-look face over its parent's background:
+// tinted body with an optional gloss band, a frame whose colour follows the background, a focus
+// glow, a bevel when pressed, an optional split arrow section, and image, caption and arrow
+// with a blurred glow or drop shadow.
+#pragma once
+
+#include <QvControls/export.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include <QvControls/controls.h>
+#include <QvControls/imglist.h>
+#include <QvControls/menus.h>
+#include <QvControls/qvGlassFilters.h>
+
+namespace qv {
+
+enum TShadowStyle : std::uint8_t { ssNone, ssGlow, ssDrop };
+
+// The button posts this to itself to open its drop-down menu after the current input handler.
+constexpr std::uint32_t WM_DROPDOWNMENU = 0x0914;
+
+// Geometry of the face, in pixels.
+constexpr int kArrowZone = 20;         // a point with X > ClientWidth - 20 is in the arrow zone
+constexpr int kArrowFromRight = 15;    // the arrow glyph's origin is 15 columns left of the right edge
+constexpr int kArrowAboveMiddle = 4;   // ... and 4 rows above the middle row
+constexpr int kArrowMaskWidth = 24;    // the arrow's shadow mask is the rightmost 24 columns
+constexpr int kArrowMaskGlyphX = 9;    // where the glyph sits in that mask (column ArrowX)
+constexpr int kSeparatorFromRight = 19;  // the duo separator is column W - 19
+constexpr int kArrowSectionFromRight = 18;  // the arrow section starts at column W - 18
+constexpr int kMinFrameSize = 5;       // the rings' corner steps need 5 x 5 pixels
+constexpr int kMinDuoWidth = 22;       // the two sections need 22 columns
+
+class QV_EXPORT TqvGlassButton : public TCustomControl {
+ public:
+  explicit TqvGlassButton(TComponent* AOwner);
+  ~TqvGlassButton() override;
+  const char* ClassName() const override { return "TqvGlassButton"; }
+
+  bool Arrow() const { return FArrow; }
+  void SetArrow(bool v) { FArrow = v; Invalidate(); }
+  TColor Color() const { return FColor; }
+  void SetColor(TColor v) { FColor = ColorToRGB(v); Invalidate(); }
+  TColor ColorDown() const { return FColorDown; }
+  void SetColorDown(TColor v) { FColorDown = v; Invalidate(); }
+  TColor ColorFrame() const { return FColorFrame; }
+  void SetColorFrame(TColor v) { FColorFrame = ColorToRGB(v); Invalidate(); }
+  TColor ColorShadow() const { return FColorGlow; }
+  void SetColorShadow(TColor v);
+  bool Down() const { return FDown; }
+  void SetDown(bool v) { FDown = v; Invalidate(); }
+  bool DuoStyle() const { return FDuoStyle; }
+  void SetDuoStyle(bool v) { FDuoStyle = v; Invalidate(); }
+  TColor ColorFocused() const { return FColorFocused; }
+  void SetColorFocused(TColor v) { FColorFocused = v; Invalidate(); }
+  bool Glossy() const { return FGlossy; }
+  void SetGlossy(bool v) { FGlossy = v; Invalidate(); }
+  std::uint8_t GlossyLevel() const { return FGlossyLevel; }
+  void SetGlossyLevel(std::uint8_t v);
+  int ImageIdx() const { return FImageIndex; }
+  void SetImageIdx(int v) { FImageIndex = v; Invalidate(); }
+  int ImageOffset() const { return FImageOffset; }
+  void SetImageOffset(int v) { FImageOffset = v; Invalidate(); }
+  int ImageSpacing() const { return FImageSpacing; }
+  void SetImageSpacing(int v) { FImageSpacing = v; Invalidate(); }
+  TPopupAlignment DropDownAlignment() const { return FPopupAlignment; }
+  void SetDropDownAlignment(TPopupAlignment v) { FPopupAlignment = v; }
+  TPopupMenu* DropDownMenu() const { return FPopupMenu; }
+  void SetDropDownMenu(TPopupMenu* v);
+  TFont& Font() { return *FFont; }
+  void SetFont(const TFont& v) { FFont->Assign(v); Invalidate(); }
+  TCustomImageList* Images() const { return FImages; }
+  void SetImages(TCustomImageList* v);
+  TShadowStyle ShadowStyle() const { return FShadowStyle; }
+  void SetShadowStyle(TShadowStyle v) { FShadowStyle = v; Invalidate(); }
+  bool SingleBorder() const { return FSingleBorder; }
+  void SetSingleBorder(bool v) { FSingleBorder = v; Invalidate(); }
+
+  // The button's own events; they hide the base's OnMouseEnter/OnMouseLeave, which stay unused.
+  TNotifyEvent OnPopup;
+  TNotifyEvent OnMouseEnter;
+  TNotifyEvent OnMouseLeave;
+
+  // Read-only views of the interaction and layout state, for hosts and tests.
+  int BtnIdx() const { return FBtnIdx; }
+  bool ButtonDown() const { return FButtonDown; }
+  bool PopupOpen() const { return FPopup; }
+  std::uint8_t Gloss() const { return FGloss; }
+  TRGB24 GlowColorRGB() const { return GlowColor; }
+  TBitmap& FaceBitmap() { return *FBmp; }
+
+  // Face composition (public so hosts and benchmarks can compose a face directly).
+  void DrawButton();
+  void CalcLayout();
+  TPoint ArrowPos() const { return {ArrowX, ArrowY}; }
+  TPoint GlyphPos() const { return {GlyphX, GlyphY}; }
+  TPoint TextPos() const { return {TextX, TextY}; }
+
+  // Tints ARect of ABitmap toward AColor by ALevel/256, with the gloss band when Glossy is set.
+  void TintRect(TBitmap* ABitmap, const TRect& ARect, TColor AColor, std::uint8_t ALevel);
+
+  // Assistive technology (qvGlassAccessible.cpp): a push button named by its caption, pressed
+  // as the face shows it, with a popup when it has a drop-down menu; pressing it is Enter.
+  TAccessibleInfo AccessibleInfo() const override;
+  void AccessiblePress() override;
+
+ protected:
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+  void Dispatch(TMessage& Message) override;
+  void PaintWindow(HDC DC) override;
+
+  void Click() override;
+  void KeyDown(std::uint16_t& Key, TShiftState Shift) override;
+  void KeyUp(std::uint16_t& Key, TShiftState Shift) override;
+  void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  void MouseMove(TShiftState Shift, int X, int Y) override;
+  void Resize() override;
+
+ private:
+  // message handlers
+  void CMMouseEnter(TMessage& Message);
+  void CMMouseLeave(TMessage& Message);
+  void WMDropDownMenu(TMessage& Message);
+  void WMWindowPosChanged(TMessage& Message);
+
+  void DrawParentBackground(TCanvas& ACanvas);
+  void DrawArrow(bool APressed);
+  void DrawContent(bool APressed, bool AWithArrow);
+  bool InArrowZone(int X) const;
+  bool HasImage() const;
+  bool ShowsPressed() const;  // the face is drawn pressed
+
+  // Fields, in declared order.
+  int ArrowX = 0;
+  int ArrowY = 0;
+  int GlyphX = 0;
+  int GlyphY = 0;
+  int TextX = 0;
+  int TextY = 0;
+  TBitmap* FBmp = nullptr;
+  bool FArrow = false;
+  int FBlurLevel = 0;
+  int FBtnIdx = 0;
+  bool FButtonDown = false;
+  TColor FColor = 0;
+  TColor FColorDown = 0;
+  TColor FColorFocused = 0;
+  TColor FColorFrame = 0;
+  TColor FColorGlow = 0;
+  bool FDown = false;
+  bool FDuoStyle = false;
+  TFont* FFont = nullptr;
+  std::uint8_t FGloss = 0;
+  bool FGlossy = false;
+  std::uint8_t FGlossyLevel = 0;
+  int FImageIndex = 0;
+  int FImageOffset = 0;
+  TCustomImageList* FImages = nullptr;
+  int FImageSpacing = 0;
+  bool FNoClick = false;
+  bool FPopup = false;
+  TPopupAlignment FPopupAlignment = paLeft;
+  TPopupMenu* FPopupMenu = nullptr;
+  TShadowStyle FShadowStyle = ssNone;
+  bool FSingleBorder = false;
+  TRGB24 GlowColor{0, 0, 0};
+  // Expires with the button: a handler that runs a nested loop checks it before going on.
+  std::shared_ptr<int> FAlive = std::make_shared<int>(0);
+};
+
+// Draws the 16-pixel drop-down arrow with ACanvas's pen, its origin at (AX, AY).
+QV_EXPORT void DrawArrowGlyph(TCanvas& ACanvas, int AX, int AY);
+
+}  // namespace qv

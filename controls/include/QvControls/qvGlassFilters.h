@@ -1,0 +1,66 @@
+// The glass button's pixel filters (blur, tint with gloss band, focus glow, shadow blend) and the
+// channel steps and colour mix they share. Integer arithmetic on the scan lines of 24-bit bitmaps.
+#pragma once
+
+#include <QvControls/export.h>
+
+#include <cstdint>
+
+#include <QvControls/graphics.h>
+
+namespace qv {
+
+// One pixel of a 24-bit bitmap: bytes blue, green, red.
+#pragma pack(push, 1)
+struct QV_EXPORT TRGB24 {
+  std::uint8_t B, G, R;
+};
+#pragma pack(pop)
+static_assert(sizeof(TRGB24) == 3, "TRGB24 must match one 24-bit pixel");
+
+// The running sums of the three channels at one position of a line being blurred.
+struct QV_EXPORT TintRGB {
+  std::int32_t iB, iG, iR;
+};
+
+// Both steps take channels p and c from 0 to 255 and a weight w from 0 to 255; the result lies
+// between p and c. The product is signed 32-bit and >> 8 on it is an arithmetic shift (floor).
+
+// move(p, c, w) = p + floor(w * (c - p) / 256): p moves w/256 of the way toward c.
+constexpr std::int32_t MoveStep(std::int32_t p, std::int32_t c, std::int32_t w) {
+  return p + ((w * (c - p)) >> 8);
+}
+
+// keep(p, c, w) = c + floor(w * (p - c) / 256): p keeps w/256 of its distance from c.
+constexpr std::int32_t KeepStep(std::int32_t p, std::int32_t c, std::int32_t w) {
+  return c + ((w * (p - c)) >> 8);
+}
+
+// A colour between A and B: per channel b + floor((a - b) * w / 256), modulo 256, with
+// w = Round(Percent * 2.55) (an exact half to even) except for the fixed weights 50 -> 128 and
+// 75 -> 191. Both colours go through ColorToRGB first.
+QV_EXPORT TColor MixColors(TColor A, TColor B, int Percent);
+
+// Box blur of radius ARadius, APasses passes across and APasses + 1 passes down (edge pixels
+// repeated, sums divided with truncation by 2 * ARadius + 1), then every pixel becomes grey
+// (B + G + R) div 3. ARadius 0 leaves the bitmap exactly as it is. A negative radius, a radius
+// whose running sums would not fit in 32 bits, a bitmap without pixels or a monochrome bitmap is
+// left alone; a bitmap of one row is blurred along that row.
+QV_EXPORT void BlurBitmap(TBitmap* ABitmap, int ARadius, int APasses);
+
+// TintRect of the glass button: moves the pixels of columns Left .. Right - 1 and rows
+// Top .. Bottom - 1 toward AColor by ALevel / 256. With AGlossy the first (Bottom - Top) div 2
+// rows form the gloss band instead, whose weight starts at 176 and steps linearly toward ALevel.
+// The rectangle is clipped to the bitmap; the band keeps the rows the whole rectangle gives it.
+QV_EXPORT void TintRectGlossy(TBitmap* ABitmap, const TRect& ARect, TColor AColor, std::uint8_t ALevel, bool AGlossy);
+
+// Pulls the bitmap toward AColor, least along the top row and the side columns and most at the
+// bottom of the middle column; the left half (rounded up) is blended and mirrored onto the right.
+QV_EXPORT void FocusGlow(TBitmap* ABitmap, std::uint8_t AAmount, TColor AColor);
+
+// The shadow blend: mask pixel (mx, my), grey level w = its red byte, pulls ADest pixel
+// (ADestX + mx, ADestY + my) to keep(p, AColor channel, w) per channel. Mask pixels that land
+// outside ADest are skipped.
+QV_EXPORT void BlendMask(TBitmap* ADest, TBitmap* AMask, int ADestX, int ADestY, TRGB24 AColor);
+
+}  // namespace qv

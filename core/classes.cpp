@@ -1,0 +1,102 @@
+// Components: ownership (an owner frees what it owns, last created first), lookup by name, the
+// component state flags and the removal notices sent to owners and to free-notification links.
+#include <QvControls/classes.h>
+
+#include <algorithm>
+#include <cctype>
+
+namespace qv {
+
+namespace {
+
+bool SameText(const std::string& a, const std::string& b) {
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
+void EraseOne(std::vector<TComponent*>& list, TComponent* c) {
+  auto it = std::find(list.begin(), list.end(), c);
+  if (it != list.end()) list.erase(it);
+}
+
+}  // namespace
+
+TComponent::TComponent(TComponent* AOwner) {
+  if (AOwner) AOwner->InsertComponent(this);
+}
+
+// The order matters: the free-notification links are cut (and their holders told) first, so no
+// holder keeps a pointer into what follows; then the owned components go, last created first;
+// finally the owner takes this component out of its list and tells its other components.
+TComponent::~TComponent() {
+  FComponentState |= csDestroying;
+  while (!FFreeNotifies.empty()) {
+    TComponent* other = FFreeNotifies.back();
+    FFreeNotifies.pop_back();
+    EraseOne(other->FFreeNotifies, this);
+    other->Notification(this, opRemove);
+  }
+  while (!FComponents.empty()) delete FComponents.back();  // each one leaves the list itself
+  if (FOwner) FOwner->RemoveComponent(this);
+}
+
+void TComponent::SetName(const std::string& AName) { FName = AName; }
+
+TComponent* TComponent::FindComponent(const std::string& AName) const {
+  if (AName.empty()) return nullptr;
+  for (TComponent* c : FComponents)
+    if (SameText(c->FName, AName)) return c;
+  return nullptr;
+}
+
+void TComponent::SetComponentState(TComponentStateFlag f, bool on) {
+  if (on)
+    FComponentState |= f;
+  else
+    FComponentState &= static_cast<TComponentState>(~f);
+  if (f == csDesigning)
+    for (TComponent* c : FComponents) c->SetComponentState(csDesigning, on);
+}
+
+// The link goes both ways, so whichever of the two is freed first cuts it on both sides.
+void TComponent::FreeNotification(TComponent* AComponent) {
+  if (!AComponent || AComponent == this) return;
+  if (std::find(FFreeNotifies.begin(), FFreeNotifies.end(), AComponent) == FFreeNotifies.end())
+    FFreeNotifies.push_back(AComponent);
+  if (std::find(AComponent->FFreeNotifies.begin(), AComponent->FFreeNotifies.end(), this) ==
+      AComponent->FFreeNotifies.end())
+    AComponent->FFreeNotifies.push_back(this);
+}
+
+void TComponent::RemoveFreeNotification(TComponent* AComponent) {
+  if (!AComponent) return;
+  EraseOne(FFreeNotifies, AComponent);
+  EraseOne(AComponent->FFreeNotifies, this);
+}
+
+void TComponent::Loaded() { FComponentState &= static_cast<TComponentState>(~(csLoading | csReading)); }
+
+void TComponent::Notification(TComponent* AComponent, TOperation Operation) {
+  if (Operation == opRemove && AComponent) EraseOne(FFreeNotifies, AComponent);
+  // By index: a receiver may change the list (it cannot remove entries before its own).
+  for (std::size_t i = 0; i < FComponents.size(); ++i) FComponents[i]->Notification(AComponent, Operation);
+}
+
+void TComponent::InsertComponent(TComponent* c) {
+  c->FOwner = this;
+  FComponents.push_back(c);
+  if (HasState(csDesigning)) c->SetComponentState(csDesigning, true);
+  Notification(c, opInsert);
+}
+
+void TComponent::RemoveComponent(TComponent* c) {
+  EraseOne(FComponents, c);
+  c->FOwner = nullptr;
+  NotifyRemoval(c);
+}
+
+void TComponent::NotifyRemoval(TComponent* c) { Notification(c, opRemove); }
+
+}  // namespace qv

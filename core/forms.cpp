@@ -1,0 +1,115 @@
+// TForm: a top-level window with title, client size, tab order and first focus.
+#include <QvControls/forms.h>
+
+#include <algorithm>
+
+#include <QvControls/host.h>
+
+namespace qv {
+
+TForm* GetParentForm(TControl* Control) {
+  if (!Control) return nullptr;
+  while (Control->Parent()) Control = Control->Parent();
+  return dynamic_cast<TForm*>(Control);
+}
+
+TForm::TForm(TComponent* AOwner) : TWinControl(AOwner) {
+  FVisible = false;
+  SetClientSize(320, 240);
+}
+
+TForm::~TForm() = default;
+
+TWinControl* TForm::ActiveControl() const { return FActiveControl; }
+
+// The window's frame, as far as the window system has told (nothing before the first show).
+TSize TForm::FrameExtra() const {
+  if (!Window() || !Window()->IsTopLevel()) return TSize{};
+  return Window()->FrameExtra();
+}
+
+void TForm::SetClientSize(int w, int h) {
+  w = std::max(0, w);
+  h = std::max(0, h);
+  const TSize extra = FrameExtra();
+  if (w == FClientWidth && h == FClientHeight && FWidth == w + extra.cx && FHeight == h + extra.cy) return;
+  FClientWidth = w;
+  FClientHeight = h;
+  FWidth = w + extra.cx;
+  FHeight = h + extra.cy;
+  if (TWindow* window = Window()) window->SetClientSize(w, h);
+  Perform(WM_WINDOWPOSCHANGED, 0, 0);
+}
+
+void TForm::SetClientWidth(int v) { SetClientSize(v, FClientHeight); }
+void TForm::SetClientHeight(int v) { SetClientSize(FClientWidth, v); }
+
+// Width and Height count the frame. The window system chooses where the window goes, so Left and
+// Top are kept as data only.
+void TForm::ApplyBounds() {
+  const TSize extra = FrameExtra();
+  FClientWidth = std::max(0, FWidth - extra.cx);
+  FClientHeight = std::max(0, FHeight - extra.cy);
+  if (TWindow* window = Window()) {
+    if (!window->IsTopLevel()) {
+      TWinControl::ApplyBounds();
+      return;
+    }
+    window->SetClientSize(FClientWidth, FClientHeight);
+  }
+}
+
+void TForm::SyncFromWindow() {
+  const TSize extra = FrameExtra();
+  const TSize client = Window()->ClientSize();
+  const int w = client.cx, h = client.cy;
+  if (w == FClientWidth && h == FClientHeight && FWidth == w + extra.cx && FHeight == h + extra.cy) return;
+  FClientWidth = w;
+  FClientHeight = h;
+  FWidth = w + extra.cx;
+  FHeight = h + extra.cy;
+  Perform(WM_WINDOWPOSCHANGED, 0, 0);
+}
+
+void TForm::SetVisible(bool v) {
+  if (v) {
+    Show();
+    return;
+  }
+  FVisible = false;
+  if (Window()) Window()->Hide();
+}
+
+void TForm::Show() {
+  FVisible = true;
+  if (TWindow* w = Window()) w->Show();
+  if (!FShown) {
+    FShown = true;
+    if (FActiveControl && FActiveControl->CanFocus())
+      FActiveControl->SetFocus();
+    else
+      SelectNext(nullptr, true, true);
+  }
+}
+
+void TForm::Close() {
+  if (TWindow* w = Window())
+    w->Close();  // the close event records the form as hidden
+  else
+    FVisible = false;
+}
+
+bool TForm::DialogKey(std::uint16_t Key, TShiftState Shift) {
+  if (Key == VK_TAB && !(Shift & (ssCtrl | ssAlt))) {
+    SelectNext(FActiveControl, !(Shift & ssShift), true);
+    return true;
+  }
+  return false;
+}
+
+void TForm::Dispatch(TMessage& Message) {
+  if (Message.Msg == CM_TEXTCHANGED && Window()) Window()->SetTitle(Caption());
+  TWinControl::Dispatch(Message);
+}
+
+}  // namespace qv

@@ -1,0 +1,96 @@
+// What the core asks of the window system it runs on. The core is written against these two
+// interfaces only; the Qt host library (QvControls/qthost.h) implements them with QWidget,
+// QFont, QPalette, QMenu and Qt's event queue. Without a host installed, controls have no
+// window, text measures 0 x 0 and draws nothing, system colours take their classic values and
+// popup menus do not open (form descriptions can still be read, written and laid out).
+#pragma once
+
+#include <QvControls/export.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QvControls/graphics.h>
+
+namespace qv {
+
+class TWinControl;
+class TPopupMenu;
+class TMenuItem;
+
+// The window of one windowed control. Geometry here is the control's own: left and top inside
+// the parent's client area, width and height of the client area.
+class QV_EXPORT TWindow {
+ public:
+  virtual ~TWindow();
+
+  // The control goes away: from then on the window passes nothing to it.
+  virtual void Detach() = 0;
+  // Into the window of Parent (nullptr: no parent, a top-level window), placed at Bounds.
+  virtual void SetParent(TWinControl* Parent, const TRect& Bounds) = 0;
+  virtual bool HasParent() const = 0;
+  // The control moved or resized itself (not a move by the window system or a layout).
+  virtual void SetBounds(const TRect& Bounds) = 0;
+  // A top-level window's inside, keeping its place on the screen.
+  virtual void SetClientSize(int Width, int Height) = 0;
+  virtual TSize ClientSize() const = 0;
+  virtual bool IsTopLevel() const = 0;
+  // What the window system adds around a top-level window's inside (0 x 0 until it has told).
+  virtual TSize FrameExtra() const = 0;
+  virtual void SetVisible(bool Visible) = 0;
+  virtual void SetEnabled(bool Enabled) = 0;
+  // A tab stop takes part in the window system's own focus chain; others never take the focus
+  // from the window system (the control takes it itself).
+  virtual void SetTabStop(bool TabStop) = 0;
+  virtual void Update() = 0;  // present the window surface again soon
+  virtual void SetFocus() = 0;
+  virtual bool HasFocus() const = 0;
+  virtual TPoint ClientToScreen(TPoint P) const = 0;
+  virtual TPoint ScreenToClient(TPoint P) const = 0;
+  // Top-level windows: show and activate, hide, close (as the user would), the title.
+  virtual void Show() = 0;
+  virtual void Hide() = 0;
+  virtual void Close() = 0;
+  virtual void SetTitle(const std::string& Title) = 0;
+};
+
+class QV_EXPORT THost {
+ public:
+  virtual ~THost();
+
+  virtual std::unique_ptr<TWindow> CreateWindow(TWinControl& Control) = 0;
+  // The tab stops of one tree of controls in tab order, for the window system's focus chain.
+  virtual void SetTabChain(const std::vector<TWinControl*>& TabOrder) = 0;
+
+  // Queues Msg for Target; ProcessPostedMessages runs every one that is due.
+  virtual void PostMessage(TWinControl& Target, std::uint32_t Msg, std::intptr_t WParam, std::intptr_t LParam) = 0;
+  virtual void ProcessPostedMessages() = 0;
+
+  // The RGB value of system colour Index from the desktop's palette; false to take the
+  // classic value.
+  virtual bool SystemColor(int Index, TColor& RGB) = 0;
+
+  // Text: false while the host cannot measure or draw (no GUI application yet).
+  virtual bool TextAvailable() = 0;
+  // The size of Text's cell (UTF-8) in Font.
+  virtual TSize TextExtent(const TFont& Font, const std::string& Text) = 0;
+  // Draws Text's glyphs (not the cell's background) with the cell's top-left corner at device
+  // pixel (X, Y) of Target, inside Clip (device pixels, within Target).
+  virtual void DrawText(TBitmap& Target, const TFont& Font, const std::string& Text, std::int64_t X,
+                        std::int64_t Y, const TRect& Clip) = 0;
+
+  // Shows Menu's items as a popup with its left edge, right edge or centre (Menu.Alignment())
+  // at X and its top at Y, and returns the item chosen when it has closed (nullptr for none, or
+  // when Menu was freed meanwhile: Alive is then false). While it is open, Close closes it.
+  virtual TMenuItem* RunPopup(TPopupMenu& Menu, int X, int Y, const std::shared_ptr<bool>& Alive,
+                              std::function<void()>& Close) = 0;
+};
+
+// The host in use (nullptr: none); the Qt host installs itself.
+QV_EXPORT THost* Host();
+QV_EXPORT void SetHost(THost* AHost);
+
+}  // namespace qv

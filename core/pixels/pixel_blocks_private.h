@@ -1,0 +1,145 @@
+// Internals shared by the pixel loops of the host layer and the controls: the per-processor
+// builds of the hot loops, and the byte shuffles that move a block of 16 pixels (48 bytes B, G,
+// R) between one byte per pixel, three and four.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+namespace qv::detail {
+
+// On x86-64 the hot loops are built twice, for AVX2 and for the basic instruction set, and the
+// program picks the one the processor runs when it starts; the kernels are inlined into both.
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define QV_SWEEP_TARGETS __attribute__((target_clones("avx2", "default")))
+#else
+#define QV_SWEEP_TARGETS
+#endif
+#define QV_KERNEL __attribute__((always_inline)) inline
+
+// Chunks of a fixed length let the compiler turn the byte loops into vector code at every
+// optimisation level.
+constexpr int kChunk = 32;
+
+// The pixel blocks of the shuffles below.
+constexpr int kBlockPixels = 16;
+constexpr int kBlockBytes = 3 * kBlockPixels;
+
+using TVec16 = std::uint8_t __attribute__((vector_size(16)));
+using TWide16 = std::uint16_t __attribute__((vector_size(32)));
+
+// A block of 16 pixels, in three vectors of 16 bytes, kept in registers.
+struct TBlock {
+  TVec16 V[3];
+};
+
+QV_KERNEL TVec16 Load16(const std::uint8_t* p) {
+  TVec16 v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+
+QV_KERNEL void Store16(std::uint8_t* p, TVec16 v) { std::memcpy(p, &v, sizeof v); }
+
+QV_KERNEL TBlock LoadBlock(const std::uint8_t* p) { return TBlock{{Load16(p), Load16(p + 16), Load16(p + 32)}}; }
+
+QV_KERNEL void StoreBlock(std::uint8_t* p, const TBlock& b) {
+  Store16(p, b.V[0]);
+  Store16(p + 16, b.V[1]);
+  Store16(p + 32, b.V[2]);
+}
+
+// A short run of bytes at the end of a row (fewer than a block's) as a block, the rest zero,
+// and a block's first bytes back into such a run.
+QV_KERNEL TBlock LoadPartial(const std::uint8_t* p, int bytes) {
+  std::uint8_t t[kBlockBytes] = {};
+  std::memcpy(t, p, static_cast<std::size_t>(bytes));
+  return LoadBlock(t);
+}
+
+QV_KERNEL void StorePartial(std::uint8_t* p, int bytes, const TBlock& b) {
+  std::uint8_t t[kBlockBytes];
+  StoreBlock(t, b);
+  std::memcpy(p, t, static_cast<std::size_t>(bytes));
+}
+
+QV_KERNEL TVec16 LoadPartial16(const std::uint8_t* p, int bytes) {
+  std::uint8_t t[16] = {};
+  std::memcpy(t, p, static_cast<std::size_t>(bytes));
+  return Load16(t);
+}
+
+QV_KERNEL void StorePartial16(std::uint8_t* p, int bytes, TVec16 v) {
+  std::uint8_t t[16];
+  Store16(t, v);
+  std::memcpy(p, t, static_cast<std::size_t>(bytes));
+}
+
+// Bytes 3i + k = g[i] for i < 16, k < 3: each byte becomes the three channels of a pixel.
+QV_KERNEL TBlock SpreadGrey(TVec16 g) {
+  return TBlock{{__builtin_shufflevector(g, g, 0, 0, 0, 1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4, 5),
+                 __builtin_shufflevector(g, g, 5, 5, 6, 6, 6, 7, 7, 7, 8, 8, 8, 9, 9, 9, 10, 10),
+                 __builtin_shufflevector(g, g, 10, 11, 11, 11, 12, 12, 12, 13, 13, 13, 14, 14, 14, 15, 15, 15)}};
+}
+
+// The blue bytes of a block: out[i] = byte 3i. The indices of a shuffle number the bytes of its
+// two vectors 0 .. 31, the second one's from 16.
+QV_KERNEL TVec16 PickBlue(const TBlock& b) {
+  // bytes 0, 3, .. 30 from the first two vectors, then 33, 36, .. 45 (1, 4, .. 13 of the third)
+  const TVec16 t = __builtin_shufflevector(b.V[0], b.V[1], 0, 3, 6, 9, 12, 15, 18, 21, 24, 27, 30, 0, 0, 0, 0, 0);
+  return __builtin_shufflevector(t, b.V[2], 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 17, 20, 23, 26, 29);
+}
+
+// The red bytes of a block: out[i] = byte 3i + 2.
+QV_KERNEL TVec16 PickRed(const TBlock& b) {
+  // bytes 2, 5, .. 29 from the first two vectors, then 32, 35, .. 47 (0, 3, .. 15 of the third)
+  const TVec16 t = __builtin_shufflevector(b.V[0], b.V[1], 2, 5, 8, 11, 14, 17, 20, 23, 26, 29, 0, 0, 0, 0, 0, 0);
+  return __builtin_shufflevector(t, b.V[2], 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 16, 19, 22, 25, 28, 31);
+}
+
+// The block's pixels in reverse order: pixel i of the result is pixel 15 - i, so its byte k is
+// byte 45 - 3 * (k div 3) + k mod 3 of the block.
+QV_KERNEL TBlock ReversePixels(const TBlock& b) {
+  const TVec16 a0 = b.V[0], a1 = b.V[1], a2 = b.V[2];
+  // bytes 0 .. 15 come from 45, 46, 47, 42, .. 35, 30: all in the second and third vectors
+  const TVec16 r0 = __builtin_shufflevector(a1, a2, 29, 30, 31, 26, 27, 28, 23, 24, 25, 20, 21, 22, 17, 18, 19, 14);
+  // bytes 16 .. 31 come from 31, 32, 27, .. 20, 15, 16: byte 15 is the first vector's last
+  const TVec16 t = __builtin_shufflevector(a1, a2, 15, 16, 11, 12, 13, 8, 9, 10, 5, 6, 7, 2, 3, 4, 0, 0);
+  const TVec16 r1 = __builtin_shufflevector(t, a0, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 31, 15);
+  // bytes 32 .. 47 come from 17, 12, 13, 14, .. 0, 1, 2: all in the first and second vectors
+  const TVec16 r2 = __builtin_shufflevector(a0, a1, 17, 12, 13, 14, 9, 10, 11, 6, 7, 8, 3, 4, 5, 0, 1, 2);
+  return TBlock{{r0, r1, r2}};
+}
+
+// The block as 16 pixels of four bytes B, G, R, 0xFF (a 32-bit xRGB pixel in memory order)
+// into out[0 .. 63].
+QV_KERNEL void StoreXrgb(std::uint8_t* out, const TBlock& b) {
+  const TVec16 alpha = {0, 0, 0, 0xFF, 0, 0, 0, 0xFF, 0, 0, 0, 0xFF, 0, 0, 0, 0xFF};
+  const TVec16 v0 = b.V[0], v1 = b.V[1], v2 = b.V[2];
+  // pixels 0 .. 3 are bytes 0 .. 11, 4 .. 7 bytes 12 .. 23, 8 .. 11 bytes 24 .. 35 and 12 .. 15
+  // bytes 36 .. 47; each fourth byte is taken from anywhere and then set
+  Store16(out, __builtin_shufflevector(v0, v0, 0, 1, 2, 0, 3, 4, 5, 0, 6, 7, 8, 0, 9, 10, 11, 0) | alpha);
+  Store16(out + 16, __builtin_shufflevector(v0, v1, 12, 13, 14, 0, 15, 16, 17, 0, 18, 19, 20, 0, 21, 22, 23, 0) | alpha);
+  Store16(out + 32, __builtin_shufflevector(v1, v2, 8, 9, 10, 0, 11, 12, 13, 0, 14, 15, 16, 0, 17, 18, 19, 0) | alpha);
+  Store16(out + 48, __builtin_shufflevector(v2, v2, 4, 5, 6, 0, 7, 8, 9, 0, 10, 11, 12, 0, 13, 14, 15, 0) | alpha);
+}
+
+// The one loop of the row kernels: AColumns pixels in blocks of 16, AMake(x) making the block of
+// pixels x .. x + 15 from the row as it was and APut(x, block) storing it. The last block ends
+// at the row's end and overlaps the one before; it is made before anything is stored, so the
+// pixels they share get the same values twice. A row of 1 to 15 pixels goes to AShort, which
+// takes it as one short block (LoadPartial, StorePartial).
+template <class FMake, class FPut, class FShort>
+QV_KERNEL void ForEachBlock(int AColumns, FMake AMake, FPut APut, FShort AShort) {
+  if (AColumns < kBlockPixels) {
+    if (AColumns > 0) AShort(AColumns);
+    return;
+  }
+  const int lastX = AColumns - kBlockPixels;
+  const TBlock last = AMake(lastX);
+  for (int x = 0; x < lastX; x += kBlockPixels) APut(x, AMake(x));
+  APut(lastX, last);
+}
+
+}  // namespace qv::detail

@@ -1,0 +1,51 @@
+// The Qt host: the THost that hands the core's requests to the host's parts, installed when the
+// program starts.
+#include <QvControls/qthost.h>
+
+#include <QWidget>
+
+#include <QvControls/host.h>
+
+#include "qthost_p.h"
+#include "qvwidget_p.h"
+
+namespace qv {
+
+namespace {
+
+class TQtHost final : public THost {
+ public:
+  std::unique_ptr<TWindow> CreateWindow(TWinControl& Control) override {
+    return std::make_unique<TQvWidget>(&Control);
+  }
+  void SetTabChain(const std::vector<TWinControl*>& TabOrder) override { SetQtTabChain(TabOrder); }
+  void PostMessage(TWinControl& Target, std::uint32_t Msg, std::intptr_t WParam, std::intptr_t LParam) override {
+    PostQtMessage(Target, Msg, WParam, LParam);
+  }
+  void ProcessPostedMessages() override { ProcessPostedQtMessages(); }
+  bool SystemColor(int Index, TColor& RGB) override { return PaletteSystemColor(Index, RGB); }
+  bool TextAvailable() override { return QtTextAvailable(); }
+  TSize TextExtent(const TFont& Font, const std::string& Text) override { return QtTextExtent(Font, Text); }
+  void DrawText(TBitmap& Target, const TFont& Font, const std::string& Text, std::int64_t X, std::int64_t Y,
+                const TRect& Clip) override {
+    QtDrawText(Target, Font, Text, X, Y, Clip);
+  }
+  TMenuItem* RunPopup(TPopupMenu& Menu, int X, int Y, const std::shared_ptr<bool>& Alive,
+                      std::function<void()>& Close) override {
+    return RunQtPopup(Menu, X, Y, Alive, Close);
+  }
+};
+
+// Installed before main runs, so that every control of the program gets a widget.
+[[maybe_unused]] const bool kInstalled = (InstallQtHost(), true);
+
+}  // namespace
+
+void InstallQtHost() {
+  static TQtHost host;
+  SetHost(&host);
+}
+
+QWidget* TWinControl::Widget() const { return dynamic_cast<TQvWidget*>(FWindow.get()); }
+
+}  // namespace qv

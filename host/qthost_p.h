@@ -1,0 +1,37 @@
+// The parts of the Qt host that its THost (qthost.cpp) puts together.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include <QvControls/graphics.h>
+#include <QvControls/menus.h>
+
+namespace qv {
+
+class TWinControl;
+
+// palette.cpp: the palette's colour for system colour index, false without a GUI application
+// or when the palette has no matching role.
+bool PaletteSystemColor(int index, TColor& rgb);
+
+// text.cpp
+bool QtTextAvailable();
+// The pixel size the QFont for `font` gets (its character height in pixels), 0 without a
+// QGuiApplication.
+int FontPixelSize(const TFont& font);
+TSize QtTextExtent(const TFont& font, const std::string& text);
+void QtDrawText(TBitmap& bmp, const TFont& font, const std::string& text, std::int64_t x, std::int64_t y,
+                const TRect& clip);
+
+// popup_menu.cpp
+TMenuItem* RunQtPopup(TPopupMenu& menu, int x, int y, const std::shared_ptr<bool>& alive,
+                      std::function<void()>& close);
+
+// posted_messages.cpp
+void PostQtMessage(TWinControl& target, std::uint32_t msg, std::intptr_t wparam, std::intptr_t lparam);
+void ProcessPostedQtMessages();
+
+}  // namespace qv

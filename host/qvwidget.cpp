@@ -1,0 +1,391 @@
+// TQvWidget: Qt's events turned into the control's notifications and messages, and the window
+// surface presented in one draw.
+#include "qvwidget_p.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFocusEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+
+#include <algorithm>
+
+#include <QvControls/application.h>
+#include <QvControls/forms.h>
+
+#include "pixel_blocks_private.h"
+
+namespace qv {
+
+namespace {
+
+using namespace detail;
+
+// Columns x0 .. x1 - 1 of rows y0 .. y1 - 1 of the 24-bit surface into the 32-bit image of the
+// same size, 16 pixels at a time.
+QV_SWEEP_TARGETS void ToXrgb(const TBitmap& ASurface, QImage& AImage, int x0, int y0, int x1, int y1) {
+  const int n = x1 - x0;
+  for (int y = y0; y < y1; ++y) {
+    const std::uint8_t* src = ASurface.ScanLine(y) + 3 * static_cast<std::ptrdiff_t>(x0);
+    std::uint8_t* dst = AImage.scanLine(y) + 4 * static_cast<std::ptrdiff_t>(x0);
+    ForEachBlock(
+        n, [&](int x) { return LoadBlock(src + 3 * x); }, [&](int x, const TBlock& b) { StoreXrgb(dst + 4 * x, b); },
+        [&](int k) {
+          std::uint8_t t[4 * kBlockPixels];
+          StoreXrgb(t, LoadPartial(src, 3 * k));
+          std::memcpy(dst, t, 4 * static_cast<std::size_t>(k));
+        });
+  }
+}
+
+TWinControl* TopParent(TWinControl* c) {
+  while (c->Parent()) c = c->Parent();
+  return c;
+}
+
+bool ToButton(Qt::MouseButton b, TMouseButton& out) {
+  switch (b) {
+    case Qt::LeftButton: out = mbLeft; return true;
+    case Qt::RightButton: out = mbRight; return true;
+    case Qt::MiddleButton: out = mbMiddle; return true;
+    default: return false;
+  }
+}
+
+}  // namespace
+
+std::uint16_t VirtualKeyFromQt(int key) {
+  if (key >= Qt::Key_A && key <= Qt::Key_Z) return static_cast<std::uint16_t>('A' + (key - Qt::Key_A));
+  if (key >= Qt::Key_0 && key <= Qt::Key_9) return static_cast<std::uint16_t>('0' + (key - Qt::Key_0));
+  if (key >= Qt::Key_F1 && key <= Qt::Key_F24) return static_cast<std::uint16_t>(0x70 + (key - Qt::Key_F1));
+  switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return VK_RETURN;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: return VK_TAB;
+    case Qt::Key_Escape: return VK_ESCAPE;
+    case Qt::Key_Space: return VK_SPACE;
+    case Qt::Key_Backspace: return VK_BACK;
+    case Qt::Key_Left: return VK_LEFT;
+    case Qt::Key_Up: return VK_UP;
+    case Qt::Key_Right: return VK_RIGHT;
+    case Qt::Key_Down: return VK_DOWN;
+    case Qt::Key_Shift: return VK_SHIFT;
+    case Qt::Key_Control: return VK_CONTROL;
+    case Qt::Key_Alt: return VK_MENU;
+    case Qt::Key_PageUp: return 0x21;
+    case Qt::Key_PageDown: return 0x22;
+    case Qt::Key_End: return 0x23;
+    case Qt::Key_Home: return 0x24;
+    case Qt::Key_Insert: return 0x2D;
+    case Qt::Key_Delete: return 0x2E;
+    default: return 0;
+  }
+}
+
+TShiftState ShiftFromQt(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons) {
+  TShiftState s = 0;
+  if (modifiers & Qt::ShiftModifier) s |= ssShift;
+  if (modifiers & Qt::AltModifier) s |= ssAlt;
+  if (modifiers & Qt::ControlModifier) s |= ssCtrl;
+  if (buttons & Qt::LeftButton) s |= ssLeft;
+  if (buttons & Qt::RightButton) s |= ssRight;
+  if (buttons & Qt::MiddleButton) s |= ssMiddle;
+  return s;
+}
+
+TQvWidget::TQvWidget(TWinControl* control) : FControl(control) {
+  setAttribute(Qt::WA_OpaquePaintEvent);  // the surface covers every pixel
+  setAttribute(Qt::WA_NoSystemBackground);
+  setMouseTracking(true);
+  setFocusPolicy(Qt::NoFocus);
+  setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
+  InstallAccessibleFactory();
+}
+
+// Someone else (a Qt parent widget of a Qt program) deletes the widget: the control lives on
+// without a window.
+TQvWidget::~TQvWidget() {
+  if (FControl) (void)FControl->FWindow.release();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The control's window
+
+void TQvWidget::SetParent(TWinControl* Parent, const TRect& Bounds) {
+  FSettingGeometry = true;
+  setParent(Parent ? Parent->Widget() : nullptr);
+  setGeometry(Bounds.Left, Bounds.Top, Bounds.Width(), Bounds.Height());
+  FSettingGeometry = false;
+}
+
+void TQvWidget::SetBounds(const TRect& Bounds) {
+  // Bounds the control set itself are what it asks Qt layouts for; bounds that follow a
+  // layout's geometry are not.
+  ControlResized(Bounds.Width(), Bounds.Height());
+  FSettingGeometry = true;
+  // Qt keeps geometry within +-QWIDGETSIZE_MAX (2^24 - 1); the control keeps its own values.
+  static constexpr int kLimit = (1 << 24) - 1;
+  auto limit = [](int v) { return std::clamp(v, -kLimit, kLimit); };
+  const int left = limit(Bounds.Left), top = limit(Bounds.Top);
+  setGeometry(left, top, std::clamp(Bounds.Width(), 0, kLimit - std::max(left, 0)),
+              std::clamp(Bounds.Height(), 0, kLimit - std::max(top, 0)));
+  FSettingGeometry = false;
+}
+
+void TQvWidget::SetClientSize(int Width, int Height) {
+  FSettingGeometry = true;
+  resize(Width, Height);
+  FSettingGeometry = false;
+}
+
+// The window's frame, as far as the window system has told (nothing before the first show).
+TSize TQvWidget::FrameExtra() const {
+  const QRect frame = frameGeometry(), inner = geometry();
+  return TSize{std::max(0, frame.width() - inner.width()), std::max(0, frame.height() - inner.height())};
+}
+
+// Qt's own click focus never runs: a control takes the focus itself when a press should give it.
+// Tab stops keep TabFocus so that a Qt program's own Tab chain can still reach them.
+void TQvWidget::SetTabStop(bool TabStop) { setFocusPolicy(TabStop ? Qt::TabFocus : Qt::NoFocus); }
+
+TPoint TQvWidget::ClientToScreen(TPoint P) const {
+  const QPoint g = mapToGlobal(QPoint(P.X, P.Y));
+  return TPoint{g.x(), g.y()};
+}
+
+TPoint TQvWidget::ScreenToClient(TPoint P) const {
+  const QPoint c = mapFromGlobal(QPoint(P.X, P.Y));
+  return TPoint{c.x(), c.y()};
+}
+
+void TQvWidget::Show() {
+  show();
+  activateWindow();
+}
+
+void SetQtTabChain(const std::vector<TWinControl*>& tabOrder) {
+  // QWidget::setTabOrder leaves widgets without a focus policy alone: only tab stops take part.
+  QWidget* previous = nullptr;
+  for (TWinControl* c : tabOrder) {
+    QWidget* w = c->Widget();
+    if (!w || w->focusPolicy() == Qt::NoFocus) continue;
+    if (previous && previous->window() == w->window()) QWidget::setTabOrder(previous, w);
+    previous = w;
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Events
+
+bool TQvWidget::event(QEvent* e) {
+  if (e->type() == TPostedMessageEvent::EventType()) {
+    auto* m = static_cast<TPostedMessageEvent*>(e);
+    if (FControl && m->Target == this) FControl->Perform(m->Msg, m->WParam, m->LParam);
+    return true;
+  }
+  // Every key press goes to keyPressEvent, Tab included: Qt's own focus chain never runs.
+  if (e->type() == QEvent::KeyPress) {
+    keyPressEvent(static_cast<QKeyEvent*>(e));
+    return true;
+  }
+  return QWidget::event(e);
+}
+
+void TQvWidget::paintEvent(QPaintEvent* e) {
+  if (!FControl) return;
+  FControl->UpdateSurface();
+  const TBitmap& s = FControl->FSurface;
+  if (s.Width() <= 0 || s.Height() <= 0) return;
+  if (FPresented.width() != s.Width() || FPresented.height() != s.Height()) {
+    FPresented = QImage(s.Width(), s.Height(), QImage::Format_RGB32);
+    if (FPresented.isNull()) return;  // no memory for it: nothing is shown
+  }
+  // Only the part to be painted is converted.
+  const QRect part = e->rect() & QRect(0, 0, s.Width(), s.Height());
+  if (part.isEmpty()) return;
+  ToXrgb(s, FPresented, part.left(), part.top(), part.right() + 1, part.bottom() + 1);
+  // The surface is composed at logical size and drawn onto the widget's logical rectangle. On a
+  // screen with a device pixel ratio above 1 the painter scales it up; without
+  // SmoothPixmapTransform that repeats pixels (nearest neighbour) instead of interpolating, so
+  // frames, bevels and gradient steps stay exact and sharp, and text is pixel-doubled.
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+  painter.drawImage(QRect(0, 0, s.Width(), s.Height()), FPresented);
+}
+
+// A move or resize that the control did not make itself (a Qt layout, the window system).
+void TQvWidget::GeometryChanged() {
+  if (!FControl || FSettingGeometry) return;
+  if (auto* form = dynamic_cast<TForm*>(FControl); form && isWindow()) {
+    form->SyncFromWindow();
+    return;
+  }
+  const QRect g = geometry();
+  QPointer<TQvWidget> alive(this);
+  FFollowingQt = true;
+  FControl->SetBounds(g.x(), g.y(), g.width(), g.height());
+  if (alive) FFollowingQt = false;
+}
+
+void TQvWidget::ControlResized(int w, int h) {
+  // Layouts add sizes up: the hint stays within the sizes Qt can handle.
+  w = std::min(w, QWIDGETSIZE_MAX);
+  h = std::min(h, QWIDGETSIZE_MAX);
+  QSize preferred = FPreferredSize;
+  if (!FFollowingQt) {
+    if (w != FControlSize.width()) preferred.setWidth(w);
+    if (h != FControlSize.height()) preferred.setHeight(h);
+  }
+  FControlSize = QSize(w, h);
+  if (preferred == FPreferredSize) return;
+  FPreferredSize = preferred;
+  updateGeometry();  // the layout holding the widget asks again
+}
+
+void TQvWidget::resizeEvent(QResizeEvent*) { GeometryChanged(); }
+void TQvWidget::moveEvent(QMoveEvent*) { GeometryChanged(); }
+
+// Mouse input, in the order the controls rely on:
+//   left press       arm a click when csClickEvents; MouseDown(mbLeft). Qt's implicit grab is
+//                    the capture: moves and the release come here even outside the widget.
+//   left release     Click when a click is armed and the point is inside the client rectangle,
+//                    then MouseUp(mbLeft)
+//   right / middle   MouseDown / MouseUp with that button, never a click
+//   double click     without csDoubleClicks an ordinary press (so two clicks in all); with it
+//                    DblClick and MouseDown with ssDouble, no click armed
+//   move             MouseMove, ssLeft in Shift while the left button is down
+void TQvWidget::Press(QMouseEvent* e, bool doubleClick) {
+  TMouseButton button;
+  if (!FControl || !ToButton(e->button(), button)) return;
+  QPointer<TQvWidget> alive(this);
+  const QPoint p = e->position().toPoint();
+  TShiftState shift = ShiftFromQt(e->modifiers(), e->buttons());
+  const TControlStyle style = FControl->ControlStyle();
+  if (doubleClick && (style & csDoubleClicks)) {
+    shift |= ssDouble;
+    if (button == mbLeft && (style & csClickEvents)) {
+      FControl->DblClick();
+      if (!alive || !FControl) return;
+    }
+    FControl->MouseDown(button, shift, p.x(), p.y());
+    return;
+  }
+  if (button == mbLeft) FClickArmed = (style & csClickEvents) != 0;
+  FControl->MouseDown(button, shift, p.x(), p.y());
+}
+
+void TQvWidget::mousePressEvent(QMouseEvent* e) { Press(e, false); }
+void TQvWidget::mouseDoubleClickEvent(QMouseEvent* e) { Press(e, true); }
+
+void TQvWidget::mouseReleaseEvent(QMouseEvent* e) {
+  TMouseButton button;
+  if (!FControl || !ToButton(e->button(), button)) return;
+  QPointer<TQvWidget> alive(this);
+  const QPoint p = e->position().toPoint();
+  const TShiftState shift = ShiftFromQt(e->modifiers(), e->buttons());
+  if (button == mbLeft) {
+    const bool armed = FClickArmed;
+    FClickArmed = false;
+    if (armed && PtInRect(FControl->ClientRect(), TPoint{p.x(), p.y()})) {
+      FControl->Click();
+      if (!alive || !FControl) return;
+    }
+  }
+  FControl->MouseUp(button, shift, p.x(), p.y());
+}
+
+void TQvWidget::mouseMoveEvent(QMouseEvent* e) {
+  if (!FControl) return;
+  const QPoint p = e->position().toPoint();
+  FControl->MouseMove(ShiftFromQt(e->modifiers(), e->buttons()), p.x(), p.y());
+}
+
+void TQvWidget::enterEvent(QEnterEvent*) {
+  if (FControl) FControl->Perform(CM_MOUSEENTER, 0, 0);
+}
+
+void TQvWidget::leaveEvent(QEvent*) {
+  if (FControl) FControl->Perform(CM_MOUSELEAVE, 0, 0);
+}
+
+// Keys, as virtual-key codes. A press first asks the control for its dialog code: Tab, Enter and
+// Escape that it does not want (DLGC_WANTTAB / DLGC_WANTALLKEYS), and arrows without
+// DLGC_WANTARROWS, are offered to the form's DialogKey; only when the form leaves them does the
+// control's KeyDown get them. Releases always go to KeyUp. Auto-repeat sends presses only.
+void TQvWidget::keyPressEvent(QKeyEvent* e) {
+  e->accept();  // never passed up to the parent widget: the focused control has the keys
+  if (!FControl) return;
+  std::uint16_t key = VirtualKeyFromQt(e->key());
+  if (!key) return;
+  TShiftState shift = ShiftFromQt(e->modifiers(), QGuiApplication::mouseButtons());
+  if (e->key() == Qt::Key_Backtab) shift |= ssShift;
+  QPointer<TQvWidget> alive(this);
+  const bool arrow = key == VK_LEFT || key == VK_UP || key == VK_RIGHT || key == VK_DOWN;
+  if (key == VK_TAB || key == VK_RETURN || key == VK_ESCAPE || arrow) {
+    const std::intptr_t code = FControl->Perform(WM_GETDLGCODE, key, 0);
+    if (!alive || !FControl) return;
+    bool wanted = (code & DLGC_WANTALLKEYS) != 0;
+    if (key == VK_TAB) wanted = wanted || (code & DLGC_WANTTAB);
+    if (arrow) wanted = wanted || (code & DLGC_WANTARROWS);
+    if (!wanted) {
+      TWinControl* root = TopParent(FControl);
+      if (root->DialogKey(key, shift)) return;
+      if (!alive || !FControl) return;
+      // Not on a form (a control in a Qt program's own layout): Qt's Tab chain moves on.
+      if (key == VK_TAB && !dynamic_cast<TForm*>(root) && QWidget::focusNextPrevChild(!(shift & ssShift))) return;
+    }
+  }
+  FControl->KeyDown(key, shift);
+}
+
+void TQvWidget::keyReleaseEvent(QKeyEvent* e) {
+  e->accept();
+  if (!FControl || e->isAutoRepeat()) return;
+  std::uint16_t key = VirtualKeyFromQt(e->key());
+  if (!key) return;
+  TShiftState shift = ShiftFromQt(e->modifiers(), QGuiApplication::mouseButtons());
+  if (e->key() == Qt::Key_Backtab) shift |= ssShift;
+  FControl->KeyUp(key, shift);
+}
+
+// Focus notices. An open popup menu does not take the focus away from the control (as on the
+// platform the controls were made for), so Qt's popup focus changes are not passed on.
+void TQvWidget::focusInEvent(QFocusEvent* e) {
+  if (!FControl || e->reason() == Qt::PopupFocusReason) return;
+  if (TForm* form = GetParentForm(FControl); form && form != FControl) form->FActiveControl = FControl;
+  FControl->Perform(WM_SETFOCUS, 0, 0);
+  if (FControl && FControl->OnEnter) FControl->OnEnter(FControl);
+}
+
+void TQvWidget::focusOutEvent(QFocusEvent* e) {
+  if (!FControl || e->reason() == Qt::PopupFocusReason) return;
+  FControl->Perform(WM_KILLFOCUS, 0, 0);
+  if (FControl && FControl->OnExit) FControl->OnExit(FControl);
+}
+
+void TQvWidget::closeEvent(QCloseEvent* e) {
+  e->accept();
+  auto* form = dynamic_cast<TForm*>(FControl);
+  if (!form) return;
+  form->FVisible = false;
+  if (Application && Application->MainForm() == form) QCoreApplication::quit();
+}
+
+// Qt asks for the next widget in its chain (Tab, or a focused widget being hidden or disabled):
+// the form's tab order decides instead.
+bool TQvWidget::focusNextPrevChild(bool next) {
+  if (!FControl) return true;
+  TForm* form = GetParentForm(FControl);
+  if (!form) return QWidget::focusNextPrevChild(next);
+  form->SelectNext(form->ActiveControl(), next, true);
+  return true;
+}
+
+QSize TQvWidget::sizeHint() const { return FControl ? FPreferredSize : QWidget::sizeHint(); }
+QSize TQvWidget::minimumSizeHint() const { return FControl ? FPreferredSize : QWidget::minimumSizeHint(); }
+
+}  // namespace qv

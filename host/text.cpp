@@ -1,0 +1,339 @@
+// Text on Qt: TFont is mapped to a QFont, extents come from QFontMetrics and the glyphs'
+// antialiased coverage (rasterised by QPainter once per font and text) is blended onto the
+// bitmap.
+#include <QFont>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+
+#include "dc_private.h"
+#include "pixel_blocks_private.h"
+#include "qthost_p.h"
+
+namespace qv {
+
+namespace {
+
+// Larger glyphs than this are not rasterised; a height beyond it is drawn at this size.
+constexpr int kMaxPixelSize = 2048;
+// Height 0 asks for the default font's height.
+constexpr int kDefaultPixelSize = 11;
+
+bool HaveGuiApp() { return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr; }
+
+QFont BaseFont(const TFont& font, int pixelSize, bool antialias) {
+  QFont f(QString::fromStdString(font.Name()));
+  f.setPixelSize(std::clamp(pixelSize, 1, kMaxPixelSize));
+  f.setBold(font.Style() & fsBold);
+  f.setItalic(font.Style() & fsItalic);
+  f.setUnderline(font.Style() & fsUnderline);
+  f.setStrikeOut(font.Style() & fsStrikeOut);
+  // Grey-level antialiasing only: a mask's three bytes stay equal.
+  f.setStyleStrategy(antialias ? QFont::StyleStrategy(QFont::PreferAntialias | QFont::NoSubpixelAntialias)
+                               : QFont::NoAntialias);
+  // Faces are composed at logical size whatever the screen's device pixel ratio. Qt's default
+  // hinting turns itself off while high-DPI scaling is active (QT_SCALE_FACTOR, a 2x screen),
+  // which would change the glyphs and advances on the face; a fixed light (vertical-only)
+  // hinting, fontconfig's usual "hintslight", keeps the same text at every ratio.
+  f.setHintingPreference(QFont::PreferVerticalHinting);
+  return f;
+}
+
+int PixelSizeFor(const TFont& font) {
+  const int h = font.Height();
+  if (h == 0) return kDefaultPixelSize;
+  if (h < 0) return h == std::numeric_limits<int>::min() ? kMaxPixelSize : std::min(-h, kMaxPixelSize);
+  // A cell height: scale a first guess by how far its cell (ascent + descent) is off.
+  const int guess = std::min(h, kMaxPixelSize);
+  const QFontMetrics fm(BaseFont(font, guess, true));
+  const int cell = fm.ascent() + fm.descent();
+  if (cell <= 0) return guess;
+  return std::clamp(static_cast<int>(std::lround(static_cast<double>(guess) * guess / cell)), 1, kMaxPixelSize);
+}
+
+QFont ToQFont(const TFont& font, bool antialias) { return BaseFont(font, PixelSizeFor(font), antialias); }
+
+QColor ToQColor(TColor c) {
+  c = ColorToRGB(c);
+  return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
+}
+
+// The last few extents measured. A face asks for the same caption's extent on every paint
+// (its layout, then each TextOut), and shaping the text is most of the cost. An extent depends
+// only on the font's name, height and style and on the text (the rest of TFont does not reach
+// the QFont), and on the fonts the application has: the cache is emptied when the font
+// database changes or the application object goes away. Used from the GUI thread only.
+// Each entry also keeps the text's antialiased coverage once it has been drawn: a face draws
+// the same caption twice per paint (its shadow mask and the face) and again on every repaint,
+// and rasterising it through QPainter is most of a paint's cost.
+struct TTextEntry {
+  std::string Name;
+  int Height;
+  TFontStyles Style;
+  std::string Text;
+  TSize Extent;
+  bool Rasterised = false;  // Inked and Ink hold the coverage (none when the cell is empty or too large)
+  int Margin = 0;           // the coverage's cell lies at (Margin, Margin)
+  QRect Inked;              // the part of the coverage that is not 0
+  // The inked part's rows, each coverage byte written three times (once per channel of a 24-bit
+  // pixel), 3 * Inked.width() bytes a row, and kInkPadding zero bytes after the last row.
+  std::vector<std::uint8_t> Ink;
+};
+
+class TTextCache {
+ public:
+  TTextEntry* Find(const TFont& font, const std::string& text) {
+    for (TTextEntry& e : FEntries)
+      if (e.Height == font.Height() && e.Style == font.Style() && e.Text == text && e.Name == font.Name()) return &e;
+    return nullptr;
+  }
+
+  TTextEntry& Add(const TFont& font, const std::string& text, TSize extent) {
+    Watch();
+    TTextEntry e{font.Name(), font.Height(), font.Style(), text, extent, false, 0, QRect(), {}};
+    TTextEntry* slot;
+    if (FEntries.size() < kSize) {
+      FEntries.push_back(std::move(e));
+      slot = &FEntries.back();
+    } else {
+      FEntries[FNext] = std::move(e);
+      slot = &FEntries[FNext];
+    }
+    FNext = (FNext + 1) % kSize;
+    return *slot;
+  }
+
+ private:
+  static constexpr std::size_t kSize = 32;
+
+  // Connects the emptying to the current application object, once per object.
+  void Watch() {
+    auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    if (app == FWatched) return;
+    FEntries.clear();
+    FWatched = app;
+    auto clear = [this] { FEntries.clear(); };
+    QObject::connect(app, &QGuiApplication::fontDatabaseChanged, app, clear);
+    QObject::connect(app, &QObject::destroyed, [this] {
+      FEntries.clear();
+      FWatched = nullptr;
+    });
+  }
+
+  std::vector<TTextEntry> FEntries;
+  std::size_t FNext = 0;
+  QGuiApplication* FWatched = nullptr;
+};
+
+TTextCache& TextCache() {
+  static TTextCache cache;
+  return cache;
+}
+
+// The entry for the font and text, measured when new. Only while a QGuiApplication exists.
+TTextEntry& Lookup(const TFont& font, const std::string& text) {
+  if (TTextEntry* e = TextCache().Find(font, text)) return *e;
+  const QFontMetrics fm(ToQFont(font, true));
+  const TSize extent{fm.horizontalAdvance(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()))),
+                     fm.ascent() + fm.descent()};
+  return TextCache().Add(font, text, extent);
+}
+
+// A chunk of the blend: 96 bytes, 32 pixels. A fixed length lets the compiler turn the byte loop
+// into vector code at every optimisation level, and as a multiple of 3 every chunk starts on a
+// pixel, so one 96-byte colour pattern serves them all.
+constexpr int kChunk = 96;
+// Zero bytes after the last row of TTextEntry::Ink: the last chunk of a row may read up to a
+// whole chunk past the row's end (what it computes there is thrown away).
+constexpr int kInkPadding = kChunk;
+
+// The glyphs' coverage: the text drawn opaque on a transparent Alpha8 image, its cell at
+// (Margin, Margin), the margin (one cell height) leaving room for overhangs. Only its inked part
+// is kept, in the entry's Ink rows.
+void Rasterise(TTextEntry& e, const TFont& font) {
+  if (e.Rasterised) return;
+  e.Rasterised = true;
+  e.Margin = e.Extent.cy;
+  const std::int64_t w = std::int64_t{e.Extent.cx} + 2 * e.Margin, h = std::int64_t{e.Extent.cy} + 2 * e.Margin;
+  if (w <= 0 || h <= 0 || w * h > (std::int64_t{1} << 26)) return;  // nothing, or too large to keep
+  QImage coverage(static_cast<int>(w), static_cast<int>(h), QImage::Format_Alpha8);
+  coverage.fill(0);
+  QPainter p(&coverage);
+  const QFont qf = ToQFont(font, true);
+  p.setFont(qf);
+  p.setPen(QColor(0, 0, 0, 255));
+  p.setRenderHint(QPainter::TextAntialiasing, true);
+  p.drawText(QPointF(e.Margin, e.Margin + QFontMetrics(qf).ascent()),
+             QString::fromUtf8(e.Text.data(), static_cast<qsizetype>(e.Text.size())));
+  p.end();
+  int left = coverage.width(), top = coverage.height(), right = -1, bottom = -1;
+  for (int y = 0; y < coverage.height(); ++y) {
+    const std::uint8_t* row = coverage.constScanLine(y);
+    for (int x = 0; x < coverage.width(); ++x)
+      if (row[x]) {
+        left = std::min(left, x), right = std::max(right, x);
+        top = std::min(top, y), bottom = std::max(bottom, y);
+      }
+  }
+  if (right < 0) return;
+  e.Inked = QRect(QPoint(left, top), QPoint(right, bottom));
+  const auto stride = static_cast<std::size_t>(3 * e.Inked.width());
+  e.Ink.assign(stride * static_cast<std::size_t>(e.Inked.height()) + kInkPadding, 0);
+  for (int y = top; y <= bottom; ++y) {
+    const std::uint8_t* row = coverage.constScanLine(y) + left;
+    std::uint8_t* ink = e.Ink.data() + static_cast<std::size_t>(y - top) * stride;
+    for (int x = 0; x < e.Inked.width(); ++x) ink[3 * x] = ink[3 * x + 1] = ink[3 * x + 2] = row[x];
+  }
+}
+
+// x / 255 for 0 <= x <= 65152 as (x + 1 + (x >> 8)) >> 8: no division, and the sum stays within
+// 16 bits (at most 65152 + 1 + 254 = 65407). With x = 255q + r, 0 <= r <= 254 and q <= 255,
+// x >> 8 is q or q - 1, so x + 1 + (x >> 8) lies between 256q + r and 256q + r + 1, both within
+// 256q .. 256q + 255, whose >> 8 is q. The static_assert below also checks every x of the range
+// at compile time (the shortcut first goes wrong at x = 65535, beyond the range).
+constexpr std::uint16_t Div255(std::uint16_t x) {
+  return static_cast<std::uint16_t>(static_cast<std::uint16_t>(x + 1 + (x >> 8)) >> 8);
+}
+constexpr bool Div255IsExact() {
+  for (int x = 0; x <= 65152; ++x)
+    if (Div255(static_cast<std::uint16_t>(x)) != x / 255) return false;
+  return true;
+}
+static_assert(Div255IsExact(), "Div255 must equal x / 255 on 0 .. 65152");
+
+// One chunk: out[j] = (pat[j] * a + in[j] * (255 - a) + 127) div 255 for the coverage a = cov[j].
+// The sum is at most 255 * 255 + 127 = 65152, so every step fits in 16-bit lanes. A coverage of
+// 0 gives (255 * in + 127) div 255 = in, so uncovered bytes come out as they were.
+__attribute__((always_inline)) inline void BlendChunk(std::uint8_t* out, const std::uint8_t* in,
+                                                      const std::uint8_t* cov, const std::uint8_t* pat) {
+  for (int j = 0; j < kChunk; ++j) {
+    const std::uint16_t a = cov[j];
+    const auto x = static_cast<std::uint16_t>(static_cast<std::uint16_t>(pat[j] * a) +
+                                              static_cast<std::uint16_t>(in[j] * (255 - a)) + 127);
+    out[j] = static_cast<std::uint8_t>(Div255(x));
+  }
+}
+
+// Copies n bytes, K <= n <= 2K, as two moves of K bytes that overlap in the middle; a fixed
+// size becomes a few vector loads and stores instead of a call or a string move.
+template <int K>
+__attribute__((always_inline)) inline void CopyPair(std::uint8_t* dst, const std::uint8_t* src, int n) {
+  std::memcpy(dst, src, K);
+  std::memcpy(dst + n - K, src + n - K, K);
+}
+
+// Copies n bytes, 3 <= n < kChunk (the two sides do not overlap).
+__attribute__((always_inline)) inline void CopyShort(std::uint8_t* dst, const std::uint8_t* src, int n) {
+  if (n >= 64) CopyPair<64>(dst, src, n);
+  else if (n >= 32) CopyPair<32>(dst, src, n);
+  else if (n >= 16) CopyPair<16>(dst, src, n);
+  else if (n >= 8) CopyPair<8>(dst, src, n);
+  else if (n >= 4) CopyPair<4>(dst, src, n);
+  else CopyPair<2>(dst, src, n);
+}
+
+// Blends rows of n bytes (n a multiple of 3, at least 3): row i of the target starts at
+// dst + i * dstStride and its coverage at cov + i * covStride, readable for n + kChunk bytes.
+// A row of a chunk or more: its last chunk is blended first, from the row as it is, into a side
+// buffer; then the whole chunks are blended in place and the bytes after them come from the side
+// buffer, so no byte is blended twice. A shorter row is blended in the side buffer and copied back.
+QV_SWEEP_TARGETS void BlendRows(std::uint8_t* dst, std::ptrdiff_t dstStride, const std::uint8_t* cov,
+                               std::ptrdiff_t covStride, std::int64_t rows, int n, const std::uint8_t* pat) {
+  std::uint8_t side[kChunk] = {};
+  const int whole = n / kChunk * kChunk, rest = n - whole;
+  for (std::int64_t i = 0; i < rows; ++i, dst += dstStride, cov += covStride) {
+    if (whole == 0) {
+      CopyShort(side, dst, n);
+      BlendChunk(side, side, cov, pat);
+      CopyShort(dst, side, n);
+      continue;
+    }
+    if (rest) BlendChunk(side, dst + n - kChunk, cov + n - kChunk, pat);
+    for (int j = 0; j < whole; j += kChunk) BlendChunk(dst + j, dst + j, cov + j, pat);
+    if (rest) CopyShort(dst + whole, side + kChunk - rest, rest);
+  }
+}
+
+// Blends colour c into the 24-bit bitmap through the entry's inked part, the coverage's top-left
+// pixel placed at device (x0, y0), inside clip only: each channel d becomes
+// (c * a + d * (255 - a) + 127) div 255 for a coverage a, so full coverage gives c exactly and
+// none leaves d as it was.
+void BlendCoverage(TBitmap& bmp, const TTextEntry& e, std::int64_t x0, std::int64_t y0, const TRect64& clip,
+                   TColor c) {
+  const QRect& inked = e.Inked;
+  if (e.Ink.empty() || inked.isEmpty()) return;
+  const TRect64 area = Intersect64(
+      TRect64{x0 + inked.left(), y0 + inked.top(), x0 + inked.right() + 1, y0 + inked.bottom() + 1}, clip);
+  if (area.IsEmpty()) return;
+  // The colour as bytes in pixel order, pat[j] the channel j mod 3 of c.
+  std::uint8_t pat[kChunk];
+  for (int j = 0; j < kChunk; j += 3) {
+    pat[j] = static_cast<std::uint8_t>(GetBValue(c));
+    pat[j + 1] = static_cast<std::uint8_t>(GetGValue(c));
+    pat[j + 2] = static_cast<std::uint8_t>(GetRValue(c));
+  }
+  const std::ptrdiff_t covStride = 3 * inked.width();
+  const std::uint8_t* cov = e.Ink.data() + (area.Top - y0 - inked.top()) * covStride + 3 * (area.Left - x0 - inked.left());
+  std::uint8_t* dst = bmp.ScanLine(static_cast<int>(area.Top)) + 3 * area.Left;
+  BlendRows(dst, bmp.BytesPerLine(), cov, covStride, area.Bottom - area.Top, static_cast<int>(3 * (area.Right - area.Left)),
+            pat);
+}
+
+}  // namespace
+
+bool QtTextAvailable() { return HaveGuiApp(); }
+
+int FontPixelSize(const TFont& font) { return HaveGuiApp() ? PixelSizeFor(font) : 0; }
+
+TSize QtTextExtent(const TFont& font, const std::string& text) {
+  if (!HaveGuiApp()) return TSize{};
+  return Lookup(font, text).Extent;
+}
+
+// On a monochrome bitmap the glyphs are drawn without antialiasing and only white stays 1.
+void QtDrawText(TBitmap& bmp, const TFont& Font, const std::string& text, std::int64_t dx, std::int64_t dy,
+                const TRect& clip) {
+  const bool mono = bmp.Monochrome();
+  if (!mono) {
+    // Looked up again here: getting the context or filling the cell may have added entries.
+    TTextEntry& entry = Lookup(Font, text);
+    Rasterise(entry, Font);
+    BlendCoverage(bmp, entry, dx - entry.Margin, dy - entry.Margin, TRect64{clip.Left, clip.Top, clip.Right, clip.Bottom},
+                  ColorToRGB(Font.Color()));
+    return;
+  }
+  const QFont font = ToQFont(Font, !mono);
+  const QString str = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+  const QRect qclip(clip.Left, clip.Top, clip.Width(), clip.Height());
+  // Paints onto an image whose pixel (0, 0) is device pixel `topLeft`.
+  auto paint = [&](QImage& image, QPoint topLeft) {
+    QPainter p(&image);
+    p.translate(-topLeft);
+    p.setClipRect(qclip);
+    p.setFont(font);
+    p.setPen(ToQColor(Font.Color()));
+    p.setRenderHint(QPainter::TextAntialiasing, !mono);
+    p.drawText(QPointF(static_cast<double>(dx), static_cast<double>(dy + QFontMetrics(font).ascent())), str);
+  };
+
+  // Monochrome: draw on a 24-bit copy of the clip area and bring the result back.
+  QImage image(qclip.size(), QImage::Format_BGR888);
+  for (int j = 0; j < qclip.height(); ++j)
+    for (int i = 0; i < qclip.width(); ++i)
+      image.setPixel(i, j, bmp.GetPixelRGB(qclip.left() + i, qclip.top() + j) == clWhite ? 0xFFFFFFFFu : 0xFF000000u);
+  paint(image, qclip.topLeft());
+  for (int j = 0; j < qclip.height(); ++j)
+    for (int i = 0; i < qclip.width(); ++i) {
+      const QRgb c = image.pixel(i, j);
+      bmp.SetPixelRGB(qclip.left() + i, qclip.top() + j, RGB(qRed(c), qGreen(c), qBlue(c)));
+    }
+}
+
+}  // namespace qv
