@@ -1,7 +1,7 @@
 // An ordinary Qt program with the controls in it: a QMainWindow whose layout holds a gradient
 // panel with two glass buttons, a label that shows what happened, and a drop-down menu on the
-// second button. With --selftest it runs headless, clicks through QTest and exits 0 only when
-// the button's OnClick and the menu item's OnClick reached the program.
+// second button. With --selftest it runs headless, clicks by sending Qt's own input events and
+// exits 0 only when the button's OnClick and the menu item's OnClick reached the program.
 // The program has names of its own that the library also uses: a header controls.h, and
 // functions MulDiv, Round and BitBlt (controls.h); the library's are all in namespace qv and
 // included as <QvControls/...>, so both live side by side.
@@ -9,9 +9,12 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
-#include <QTest>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <cstdint>
 #include <cstdio>
@@ -43,24 +46,48 @@ qv::TqvGlassButton* AddButton(qv::TqvVistaPanel* panel, int left, int width, con
   return button;
 }
 
+// Runs the event loop for up to ms milliseconds, or until done() holds.
+template <class F>
+bool WaitFor(int ms, F done) {
+  QElapsedTimer timer;
+  timer.start();
+  while (!done() && timer.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 10);
+  return done();
+}
+
+void Click(QWidget* w, QPoint p) {
+  const QPointF local(p), global(w->mapToGlobal(p));
+  QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(w, &press);
+  QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(w, &release);
+}
+
+void Key(QWidget* w, int key) {
+  QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+  QApplication::sendEvent(w, &press);
+  QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+  QApplication::sendEvent(w, &release);
+}
+
 // Clicks the button's main section, then opens its drop-down menu from the arrow section and
 // chooses the first item with the keyboard. True when both reached the program.
 bool SelfTest(QMainWindow& window, qv::TqvGlassButton* open, qv::TqvGlassButton* tools, const bool& clicked,
               const bool& chosen) {
-  if (!QTest::qWaitForWindowExposed(&window)) return false;
-  QTest::mouseClick(open->Widget(), Qt::LeftButton, Qt::NoModifier, QPoint(20, 13));
+  if (!WaitFor(5000, [&window] { return window.windowHandle() && window.windowHandle()->isExposed(); })) return false;
+  Click(open->Widget(), QPoint(20, 13));
   // The menu runs its own loop; a timer answers it as a person would.
   QTimer answer;
   QObject::connect(&answer, &QTimer::timeout, [&answer] {
     if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
       answer.stop();
-      QTest::keyClick(menu, Qt::Key_Down);
-      QTest::keyClick(menu, Qt::Key_Return);
+      Key(menu, Qt::Key_Down);
+      Key(menu, Qt::Key_Return);
     }
   });
   answer.start(20);
-  QTest::mouseClick(tools->Widget(), Qt::LeftButton, Qt::NoModifier, QPoint(tools->Width() - 10, 13));
-  for (int i = 0; i < 250 && !chosen; ++i) QTest::qWait(20);
+  Click(tools->Widget(), QPoint(tools->Width() - 10, 13));
+  WaitFor(5000, [&chosen] { return chosen; });
   std::printf("qt-host: OnClick %s, menu item %s\n", clicked ? "fired" : "missing", chosen ? "chosen" : "missing");
   return clicked && chosen;
 }
