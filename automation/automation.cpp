@@ -8,6 +8,8 @@
 #include <QWidget>
 #include <QWindow>
 
+#include "keys_p.h"
+
 namespace qv {
 
 namespace {
@@ -22,23 +24,6 @@ Qt::MouseButton QtButton(TMouseButton b) {
     case mbRight: return Qt::RightButton;
     case mbMiddle: return Qt::MiddleButton;
     default: return Qt::LeftButton;
-  }
-}
-
-Qt::Key QtKey(std::uint16_t vk) {
-  switch (vk) {
-    case VK_RETURN: return Qt::Key_Return;
-    case VK_UP: return Qt::Key_Up;
-    case VK_DOWN: return Qt::Key_Down;
-    case VK_LEFT: return Qt::Key_Left;
-    case VK_RIGHT: return Qt::Key_Right;
-    case VK_TAB: return Qt::Key_Tab;
-    case VK_ESCAPE: return Qt::Key_Escape;
-    case VK_SPACE: return Qt::Key_Space;
-    case VK_BACK: return Qt::Key_Backspace;
-    default:
-      if ((vk >= 'A' && vk <= 'Z') || (vk >= '0' && vk <= '9')) return static_cast<Qt::Key>(vk);
-      return Qt::Key_unknown;
   }
 }
 
@@ -80,7 +65,7 @@ void SendMouse(TForm& Form, TMouseAction Action, TMouseButton Button, int X, int
 void SendKey(TForm& Form, TKeyAction Action, std::uint16_t VirtualKey, TShiftState Shift) {
   QWindow* win = WindowOf(Form);
   if (!win) return;
-  const Qt::Key k = QtKey(VirtualKey);
+  const Qt::Key k = QtKeyFromVirtualKey(VirtualKey);
   const Qt::KeyboardModifiers m = QtModifiers(Shift);
   switch (Action) {
     case TKeyAction::Click: QTest::keyClick(win, k, m); break;

@@ -7,17 +7,9 @@
 
 #include <QvControls/graphics.h>
 
+#include "graphics_private.h"
+
 namespace qv {
-
-namespace {
-
-// Bytes per row, 4-byte aligned: ((bits per row + 31) / 32) * 4.
-std::int64_t RowBytes(std::int64_t width, bool mono) {
-  const std::int64_t bits = mono ? width : width * 24;
-  return (bits + 31) / 32 * 4;
-}
-
-}  // namespace
 
 TBitmap::TBitmap() : FCanvas(std::make_unique<TCanvas>(this)) {}
 
@@ -27,7 +19,7 @@ void TBitmap::SetSize(int w, int h) {
   w = std::max(w, 0);
   h = std::max(h, 0);
   if (w == FWidth && h == FHeight) return;
-  const std::int64_t stride = RowBytes(w, FMonochrome);
+  const std::int64_t stride = RowBytes(w, FMonochrome ? 1 : 24);
   // A bitmap that cannot be addressed with int offsets is an allocation failure.
   if (stride > std::numeric_limits<int>::max() || static_cast<std::uint64_t>(stride * h) > std::vector<std::uint8_t>().max_size())
     throw std::bad_alloc();
@@ -70,7 +62,7 @@ void TBitmap::SetSize(int w, int h) {
 
 void TBitmap::SetMonochrome(bool mono) {
   if (mono == FMonochrome) return;
-  const std::int64_t stride = RowBytes(FWidth, mono);
+  const std::int64_t stride = RowBytes(FWidth, mono ? 1 : 24);
   std::vector<std::uint8_t> bits(static_cast<std::size_t>(stride * FHeight), 0);
   for (int y = 0; y < FHeight; ++y) {
     const std::uint8_t* src = FBits.data() + static_cast<std::size_t>(y) * FStride;

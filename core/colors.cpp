@@ -4,6 +4,7 @@
 #include <cctype>
 #include <string_view>
 
+#include <QvControls/classes.h>
 #include <QvControls/graphics.h>
 #include <QvControls/host.h>
 
@@ -68,13 +69,6 @@ constexpr TColorName kNames[] = {
     {clBtnHighlight, "clBtnHighlight"}, {cl3DDkShadow, "cl3DDkShadow"}, {cl3DLight, "cl3DLight"},
     {clInfoText, "clInfoText"}, {clInfoBk, "clInfoBk"},
 };
-
-bool SameText(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
-  return true;
-}
 
 }  // namespace
 

@@ -463,18 +463,14 @@ TCustomControl::TCustomControl(TComponent* AOwner) : TWinControl(AOwner) {
 TCustomControl::~TCustomControl() = default;
 
 void TCustomControl::PaintWindow(HDC DC) {
-  struct TAttach {
-    TCanvas& canvas;
-    TAttach(TCanvas& c, HDC dc) : canvas(c) {
-      canvas.Lock();
-      canvas.SetHandle(dc);
-    }
-    ~TAttach() {
-      canvas.SetHandle(nullptr);
-      canvas.Unlock();
-    }
-  } attach(FCanvas, DC);
+  TCanvasAttach attach(FCanvas, DC);
   Paint();
+}
+
+void TCustomControl::RepaintOnWindowPosChanged(TMessage& Message) {
+  Invalidate();
+  TWinControl::Dispatch(Message);
+  if (!HasState(csLoading)) Resize();
 }
 
 }  // namespace qv

@@ -4,6 +4,7 @@
 #include <QvControls/imglist.h>
 
 #include "dc_private.h"
+#include "graphics_private.h"
 #include "pixel_blocks_private.h"
 
 #include <algorithm>
@@ -44,9 +45,6 @@ void Put32(std::vector<std::uint8_t>& d, std::uint32_t v) {
 }
 
 [[noreturn]] void Fail(const std::string& what) { throw EImageListError("image-list stream: " + what); }
-
-// Bytes per row of a bitmap file, 4-byte aligned: ((width * bpp + 31) / 32) * 4.
-std::int64_t RowBytes(std::int64_t width, int bpp) { return (width * bpp + 31) / 32 * 4; }
 
 // One bitmap file inside the stream, checked against the bytes that are really there.
 struct TBmpFile {

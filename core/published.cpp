@@ -11,12 +11,6 @@ namespace qv {
 namespace detail {
 namespace {
 
-bool SameText(const std::string& a, const std::string& b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-         });
-}
-
 std::string Describe(const TValue& v) {
   switch (v.Kind) {
     case TValue::vaInt: return "the number " + std::to_string(v.Int);

@@ -28,23 +28,12 @@ constexpr std::size_t kMaxComponents = 10000;                 // objects of one 
 constexpr std::size_t kHexBytesPerLine = 32;                  // the writer's {hex data} lines
 constexpr std::size_t kListLineWidth = 64;                    // longer lists get a line per item
 
-bool SameText(const std::string& a, const std::string& b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-         });
-}
-
 struct TNoCase {
-  bool operator()(const std::string& a, const std::string& b) const {
-    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-      return std::tolower(static_cast<unsigned char>(x)) < std::tolower(static_cast<unsigned char>(y));
-    });
-  }
+  bool operator()(const std::string& a, const std::string& b) const { return CompareText(a, b) < 0; }
 };
 
 struct TRegistry {
   std::map<std::string, TClassInfo, TNoCase> Classes;
-  std::map<std::string, std::string, TNoCase> Forms;
 };
 
 TRegistry& Registry() {
@@ -709,15 +698,5 @@ TValue ParseValue(const std::string& Text, int Line) {
 }
 
 std::string FormatValue(const TValue& Value) { return FormatAt(Value, 0); }
-
-void RegisterFormDescription(const std::string& ClassName, std::string Text) {
-  Registry().Forms.insert_or_assign(ClassName, std::move(Text));
-}
-
-const std::string* FindFormDescription(const std::string& ClassName) {
-  auto& forms = Registry().Forms;
-  auto it = forms.find(ClassName);
-  return it == forms.end() ? nullptr : &it->second;
-}
 
 }  // namespace qv

@@ -105,10 +105,6 @@ class TPostedMessageEvent : public QEvent {
   std::intptr_t WParam, LParam;
 };
 
-// The key code for a Qt key (0 when the key has none) and the modifier and button state.
-std::uint16_t VirtualKeyFromQt(int key);
-TShiftState ShiftFromQt(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons);
-
 // Tells Qt's accessibility how to describe the controls' widgets (accessible.cpp); the
 // widget constructor calls it, only the first call does anything.
 void InstallAccessibleFactory();

@@ -3,7 +3,6 @@
 // window in one block.
 #include <array>
 
-#include "qvCanvasGuard.h"
 #include <QvControls/qvGlassButton.h>
 
 namespace qv {

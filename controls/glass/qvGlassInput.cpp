@@ -37,7 +37,7 @@ void TqvGlassButton::Dispatch(TMessage& Message) {
     case WM_DROPDOWNMENU: WMDropDownMenu(Message); return;
     case WM_ERASEBKGND: Message.Result = 1; return;  // the face covers everything
     case WM_PAINT: PaintHandler(Message); return;
-    case WM_WINDOWPOSCHANGED: WMWindowPosChanged(Message); return;
+    case WM_WINDOWPOSCHANGED: RepaintOnWindowPosChanged(Message); return;
     case WM_GETDLGCODE:
       TCustomControl::Dispatch(Message);
       Message.Result = DLGC_WANTARROWS;
@@ -192,12 +192,6 @@ void TqvGlassButton::WMDropDownMenu(TMessage&) {
   FBtnIdx = -1;
   FButtonDown = false;
   Invalidate();
-}
-
-void TqvGlassButton::WMWindowPosChanged(TMessage& Message) {
-  Invalidate();
-  TCustomControl::Dispatch(Message);
-  if (!HasState(csLoading)) Resize();
 }
 
 // A move or resize repaints; the base raises OnResize once per change of size.

@@ -2,7 +2,6 @@
 // with a horizontal ramp, then the bottom line and the frame.
 #include <QvControls/qvVistaPanel.h>
 
-#include "qvCanvasGuard.h"
 #include "pixel_blocks_private.h"
 
 #include <algorithm>
@@ -13,11 +12,6 @@
 namespace qv {
 
 namespace {
-
-struct TRGB {
-  std::uint8_t b, g, r;
-};
-static_assert(sizeof(TRGB) == 3);
 
 struct TChannels {
   int r, g, b;
@@ -232,9 +226,7 @@ void TqvVistaPanel::Dispatch(TMessage& Message) {
       PaintHandler(Message);
       return;
     case WM_WINDOWPOSCHANGED:
-      Invalidate();
-      TCustomControl::Dispatch(Message);
-      if (!HasState(csLoading)) Resize();
+      RepaintOnWindowPosChanged(Message);
       return;
     case CM_CTL3DCHANGED:
       if (FBorderStyle == bsSingle) RecreateWnd();

@@ -835,7 +835,7 @@ TEST(Text, TahomaEightPointFallsBackToAThirteenPixelCell) {
   EXPECT_EQ(c.TextExtent("").cx, 0);
   EXPECT_EQ(c.TextHeight(""), 13);
   c.Font().SetStyle(fsBold);
-  EXPECT_GT(c.TextWidth("Glass"), glass.cx);
+  EXPECT_GT(c.TextExtent("Glass").cx, glass.cx);
   // A positive height is a cell height.
   c.Font().SetStyle(0);
   c.Font().SetHeight(26);

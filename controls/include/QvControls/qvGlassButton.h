@@ -124,7 +124,6 @@ class QV_EXPORT TqvGlassButton : public TCustomControl {
   void CMMouseEnter(TMessage& Message);
   void CMMouseLeave(TMessage& Message);
   void WMDropDownMenu(TMessage& Message);
-  void WMWindowPosChanged(TMessage& Message);
 
   void DrawParentBackground(TCanvas& ACanvas);
   void DrawArrow(bool APressed);

@@ -7,9 +7,15 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace qv {
+
+// Identifiers (of components, classes, properties, colours, keys) compare without regard to
+// ASCII case: CompareText orders them (< 0, 0, > 0), SameText tells whether they match.
+QV_EXPORT int CompareText(std::string_view a, std::string_view b);
+QV_EXPORT bool SameText(std::string_view a, std::string_view b);
 
 class QV_EXPORT TObject {
  public:

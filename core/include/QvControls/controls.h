@@ -304,6 +304,9 @@ class QV_EXPORT TCustomControl : public TWinControl {
  protected:
   void PaintWindow(HDC DC) override;
   virtual void Paint() {}
+  // WM_WINDOWPOSCHANGED of a control whose whole face depends on its bounds: repaint, the base
+  // handling, then (outside loading) Resize after every move as well.
+  void RepaintOnWindowPosChanged(TMessage& Message);
 
  private:
   TCanvas FCanvas;

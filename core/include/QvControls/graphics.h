@@ -225,7 +225,6 @@ class QV_EXPORT TCanvas {
   void FillRect(const TRect& r);
   void TextOut(int x, int y, const std::string& text);  // UTF-8
   TSize TextExtent(const std::string& text);
-  int TextWidth(const std::string& text) { return TextExtent(text).cx; }
   int TextHeight(const std::string& text) { return TextExtent(text).cy; }
   void Draw(int x, int y, TBitmap* bitmap);
   TRect ClipRect();  // the clip rectangle in logical coordinates
@@ -244,6 +243,25 @@ class QV_EXPORT TCanvas {
   int FLockCount = 0;
   HandleProvider FProvider = nullptr;
   void* FProviderOwner = nullptr;
+};
+
+// Attaches a paint context to a canvas for one paint: lock and attach on entry, detach and unlock
+// on every way out.
+class QV_EXPORT TCanvasAttach {
+ public:
+  TCanvasAttach(TCanvas& ACanvas, HDC DC) : FCanvas(ACanvas) {
+    FCanvas.Lock();
+    FCanvas.SetHandle(DC);
+  }
+  ~TCanvasAttach() {
+    FCanvas.SetHandle(nullptr);
+    FCanvas.Unlock();
+  }
+  TCanvasAttach(const TCanvasAttach&) = delete;
+  TCanvasAttach& operator=(const TCanvasAttach&) = delete;
+
+ private:
+  TCanvas& FCanvas;
 };
 
 enum TPixelFormat : std::uint8_t { pfDevice, pf1bit, pf24bit };

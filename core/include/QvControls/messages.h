@@ -15,23 +15,14 @@ struct QV_EXPORT TMessage {
   std::intptr_t Result = 0;
 };
 
-constexpr std::uint32_t WM_NULL = 0x0000;
-constexpr std::uint32_t WM_SIZE = 0x0005;
 constexpr std::uint32_t WM_SETFOCUS = 0x0007;
 constexpr std::uint32_t WM_KILLFOCUS = 0x0008;
 constexpr std::uint32_t WM_PAINT = 0x000F;
 constexpr std::uint32_t WM_ERASEBKGND = 0x0014;
 constexpr std::uint32_t WM_WINDOWPOSCHANGED = 0x0047;
 constexpr std::uint32_t WM_GETDLGCODE = 0x0087;
-constexpr std::uint32_t WM_KEYDOWN = 0x0100;
-constexpr std::uint32_t WM_KEYUP = 0x0101;
-constexpr std::uint32_t WM_MOUSEMOVE = 0x0200;
-constexpr std::uint32_t WM_LBUTTONDOWN = 0x0201;
-constexpr std::uint32_t WM_LBUTTONUP = 0x0202;
-constexpr std::uint32_t WM_RBUTTONDOWN = 0x0204;
-constexpr std::uint32_t WM_RBUTTONUP = 0x0205;
-constexpr std::uint32_t WM_MBUTTONDOWN = 0x0207;
-constexpr std::uint32_t WM_MBUTTONUP = 0x0208;
+
+// A program's own messages start here.
 constexpr std::uint32_t WM_USER = 0x0400;
 
 constexpr std::uint32_t CM_BASE = 0xB000;
@@ -45,7 +36,6 @@ constexpr std::uint32_t CM_B032 = CM_BASE + 50;          // 0xB032, answered 1 b
 constexpr std::intptr_t DLGC_WANTARROWS = 0x0001;
 constexpr std::intptr_t DLGC_WANTTAB = 0x0002;
 constexpr std::intptr_t DLGC_WANTALLKEYS = 0x0004;
-constexpr std::intptr_t DLGC_WANTCHARS = 0x0080;
 
 // Virtual-key codes
 constexpr std::uint16_t VK_BACK = 0x08, VK_TAB = 0x09, VK_RETURN = 0x0D, VK_SHIFT = 0x10,

@@ -104,8 +104,4 @@ QV_EXPORT std::string WriteComponent(TComponent& Root);
 QV_EXPORT TValue ParseValue(const std::string& Text, int Line = 1);
 QV_EXPORT std::string FormatValue(const TValue& Value);
 
-// Form classes register their description (the compiled-in resource) by class name.
-QV_EXPORT void RegisterFormDescription(const std::string& ClassName, std::string Text);
-QV_EXPORT const std::string* FindFormDescription(const std::string& ClassName);
-
 }  // namespace qv
