@@ -14,22 +14,6 @@ const std::vector<std::string>& ShadowStyleNames() {
   static const std::vector<std::string> names{"ssNone", "ssGlow", "ssDrop"};
   return names;
 }
-const std::vector<std::string>& PopupAlignmentNames() {
-  static const std::vector<std::string> names{"paLeft", "paRight", "paCenter"};
-  return names;
-}
-const std::vector<std::string>& BevelCutNames() {
-  static const std::vector<std::string> names{"bvNone", "bvLowered", "bvRaised", "bvSpace"};
-  return names;
-}
-const std::vector<std::string>& BevelKindNames() {
-  static const std::vector<std::string> names{"bkNone", "bkTile", "bkSoft", "bkFlat"};
-  return names;
-}
-const std::vector<std::string>& BorderStyleNames() {
-  static const std::vector<std::string> names{"bsNone", "bsSingle"};
-  return names;
-}
 
 void RegisterGlassButton() {
   using B = TqvGlassButton;

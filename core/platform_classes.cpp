@@ -16,11 +16,6 @@ std::vector<TPropInfo> DesignPosProps() {
                IntProp<T>("Top", [](T& c) { return c.DesignPos().Y; }, [](T& c, int v) { c.SetDesignPos({c.DesignPos().X, v}); }));
 }
 
-const std::vector<std::string>& BevelNames() {
-  static const std::vector<std::string> names{"bvNone", "bvLowered", "bvRaised", "bvSpace"};
-  return names;
-}
-
 void AddMenuItem(TComponent& Parent, TComponent& Child) {
   auto* item = dynamic_cast<TMenuItem*>(&Child);
   if (!item) throw EPropertyError(std::string(Parent.ClassName()) + " holds only TMenuItem objects, not a " + Child.ClassName());
@@ -42,8 +37,8 @@ void RegisterPlatformClasses() {
   using P = TPanel;
   RegisterClass(ContainerClass<P>("TPanel", Props(
       BoundsProps<P>(), AlignProp<P>(), AnchorsProp<P>(),
-      EnumProp<P>("BevelInner", BevelNames(), &P::BevelInner, &P::SetBevelInner, bvNone),
-      EnumProp<P>("BevelOuter", BevelNames(), &P::BevelOuter, &P::SetBevelOuter, bvRaised),
+      EnumProp<P>("BevelInner", BevelCutNames(), &P::BevelInner, &P::SetBevelInner, bvNone),
+      EnumProp<P>("BevelOuter", BevelCutNames(), &P::BevelOuter, &P::SetBevelOuter, bvRaised),
       IntProp<P>("BevelWidth", &P::BevelWidth, &P::SetBevelWidth, 1, std::pair<std::int64_t, std::int64_t>{1, 1000}),
       IntProp<P>("BorderWidth", &P::BorderWidth, &P::SetBorderWidth, 0, std::pair<std::int64_t, std::int64_t>{0, 1000}),
       CaptionProp<P>(), BaseColorProp<P>(clBtnFace), EnabledProp<P>(), BaseFontProps<P>(), ParentBackgroundProp<P>(),
@@ -70,7 +65,7 @@ void RegisterPlatformClasses() {
   using M = TPopupMenu;
   TClassInfo popup = ComponentClass<M>("TPopupMenu", Props(
       DesignPosProps<M>(),
-      EnumProp<M>("Alignment", {"paLeft", "paRight", "paCenter"}, &M::Alignment, &M::SetAlignment, paLeft)));
+      EnumProp<M>("Alignment", PopupAlignmentNames(), &M::Alignment, &M::SetAlignment, paLeft)));
   popup.AddChild = AddMenuItem;
   popup.Children = [](TComponent& c) { return ItemsOf(*dynamic_cast<M&>(c).Items()); };
   RegisterClass(popup);

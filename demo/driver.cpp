@@ -10,6 +10,7 @@
 
 #include "automation.h"
 #include "script.h"
+#include <QvControls/published.h>
 #include <QvControls/streaming.h>
 #include <QvControls/application.h>
 
@@ -37,13 +38,7 @@ bool ReadText(const std::string& path, std::string& text) {
   return true;
 }
 
-const char* AlignmentName(TPopupAlignment a) {
-  switch (a) {
-    case paRight: return "paRight";
-    case paCenter: return "paCenter";
-    default: return "paLeft";
-  }
-}
+const std::string& AlignmentName(TPopupAlignment a) { return PopupAlignmentNames()[a]; }
 
 TMouseButton ButtonOf(int b) { return b == 1 ? mbRight : b == 2 ? mbMiddle : mbLeft; }
 
@@ -161,7 +156,7 @@ int RunDriver(const TDriverOptions& o) {
   TPopupMenu::SetPopupHook([&](TPopupMenu& menu, TPoint p, TPopupAlignment a) {
     if (!o.Trace) return;
     const TPoint c = form->ScreenToClient(p);
-    std::printf("popup %s at %d,%d %s\n", menu.Name().c_str(), c.X, c.Y, AlignmentName(a));
+    std::printf("popup %s at %d,%d %s\n", menu.Name().c_str(), c.X, c.Y, AlignmentName(a).c_str());
     std::fflush(stdout);
   });
   if (o.Trace) TraceButtons(*form);

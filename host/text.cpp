@@ -149,10 +149,10 @@ TTextEntry& Lookup(const TFont& font, const std::string& text) {
 // A chunk of the blend: 96 bytes, 32 pixels. A fixed length lets the compiler turn the byte loop
 // into vector code at every optimisation level, and as a multiple of 3 every chunk starts on a
 // pixel, so one 96-byte colour pattern serves them all.
-constexpr int kChunk = 96;
+constexpr int kBlendChunk = 96;
 // Zero bytes after the last row of TTextEntry::Ink: the last chunk of a row may read up to a
 // whole chunk past the row's end (what it computes there is thrown away).
-constexpr int kInkPadding = kChunk;
+constexpr int kInkPadding = kBlendChunk;
 
 // The glyphs' coverage: the text drawn opaque on a transparent Alpha8 image, its cell at
 // (Margin, Margin), the margin (one cell height) leaving room for overhangs. Only its inked part
@@ -213,7 +213,7 @@ static_assert(Div255IsExact(), "Div255 must equal x / 255 on 0 .. 65152");
 // 0 gives (255 * in + 127) div 255 = in, so uncovered bytes come out as they were.
 __attribute__((always_inline)) inline void BlendChunk(std::uint8_t* out, const std::uint8_t* in,
                                                       const std::uint8_t* cov, const std::uint8_t* pat) {
-  for (int j = 0; j < kChunk; ++j) {
+  for (int j = 0; j < kBlendChunk; ++j) {
     const std::uint16_t a = cov[j];
     const auto x = static_cast<std::uint16_t>(static_cast<std::uint16_t>(pat[j] * a) +
                                               static_cast<std::uint16_t>(in[j] * (255 - a)) + 127);
@@ -229,7 +229,7 @@ __attribute__((always_inline)) inline void CopyPair(std::uint8_t* dst, const std
   std::memcpy(dst + n - K, src + n - K, K);
 }
 
-// Copies n bytes, 3 <= n < kChunk (the two sides do not overlap).
+// Copies n bytes, 3 <= n < kBlendChunk (the two sides do not overlap).
 __attribute__((always_inline)) inline void CopyShort(std::uint8_t* dst, const std::uint8_t* src, int n) {
   if (n >= 64) CopyPair<64>(dst, src, n);
   else if (n >= 32) CopyPair<32>(dst, src, n);
@@ -240,14 +240,14 @@ __attribute__((always_inline)) inline void CopyShort(std::uint8_t* dst, const st
 }
 
 // Blends rows of n bytes (n a multiple of 3, at least 3): row i of the target starts at
-// dst + i * dstStride and its coverage at cov + i * covStride, readable for n + kChunk bytes.
+// dst + i * dstStride and its coverage at cov + i * covStride, readable for n + kBlendChunk bytes.
 // A row of a chunk or more: its last chunk is blended first, from the row as it is, into a side
 // buffer; then the whole chunks are blended in place and the bytes after them come from the side
 // buffer, so no byte is blended twice. A shorter row is blended in the side buffer and copied back.
 QV_SWEEP_TARGETS void BlendRows(std::uint8_t* dst, std::ptrdiff_t dstStride, const std::uint8_t* cov,
                                std::ptrdiff_t covStride, std::int64_t rows, int n, const std::uint8_t* pat) {
-  std::uint8_t side[kChunk] = {};
-  const int whole = n / kChunk * kChunk, rest = n - whole;
+  std::uint8_t side[kBlendChunk] = {};
+  const int whole = n / kBlendChunk * kBlendChunk, rest = n - whole;
   for (std::int64_t i = 0; i < rows; ++i, dst += dstStride, cov += covStride) {
     if (whole == 0) {
       CopyShort(side, dst, n);
@@ -255,9 +255,9 @@ QV_SWEEP_TARGETS void BlendRows(std::uint8_t* dst, std::ptrdiff_t dstStride, con
       CopyShort(dst, side, n);
       continue;
     }
-    if (rest) BlendChunk(side, dst + n - kChunk, cov + n - kChunk, pat);
-    for (int j = 0; j < whole; j += kChunk) BlendChunk(dst + j, dst + j, cov + j, pat);
-    if (rest) CopyShort(dst + whole, side + kChunk - rest, rest);
+    if (rest) BlendChunk(side, dst + n - kBlendChunk, cov + n - kBlendChunk, pat);
+    for (int j = 0; j < whole; j += kBlendChunk) BlendChunk(dst + j, dst + j, cov + j, pat);
+    if (rest) CopyShort(dst + whole, side + kBlendChunk - rest, rest);
   }
 }
 
@@ -273,8 +273,8 @@ void BlendCoverage(TBitmap& bmp, const TTextEntry& e, std::int64_t x0, std::int6
       TRect64{x0 + inked.left(), y0 + inked.top(), x0 + inked.right() + 1, y0 + inked.bottom() + 1}, clip);
   if (area.IsEmpty()) return;
   // The colour as bytes in pixel order, pat[j] the channel j mod 3 of c.
-  std::uint8_t pat[kChunk];
-  for (int j = 0; j < kChunk; j += 3) {
+  std::uint8_t pat[kBlendChunk];
+  for (int j = 0; j < kBlendChunk; j += 3) {
     pat[j] = static_cast<std::uint8_t>(GetBValue(c));
     pat[j + 1] = static_cast<std::uint8_t>(GetGValue(c));
     pat[j + 2] = static_cast<std::uint8_t>(GetRValue(c));

@@ -192,16 +192,9 @@ QV_KERNEL void SpreadRow(const std::uint8_t* __restrict ASrc, std::uint8_t* __re
       [&](int n) { StorePartial(ADst, 3 * n, SpreadGrey(LoadPartial16(ASrc, n))); });
 }
 
-// Scratch memory of the sweep and of the grey planes, kept between calls (only the
-// user-interface thread blurs), so a paint allocates nothing once the largest mask has been
-// seen. One buffer per type: a blur takes either the sweep or the planes (bytes) with their
-// 16-bit planes.
-template <class T>
-T* Scratch(std::size_t ACount) {
-  thread_local std::vector<T> buffer;
-  if (buffer.size() < ACount) buffer.resize(ACount);
-  return buffer.data();
-}
+// The blur's scratch memory (Scratch): the sweep, or the grey planes (bytes) with their 16-bit
+// planes; a blur takes one or the other.
+struct TBlurScratch;
 
 // APassesAcross >= 0 passes across, 1 <= APassesDown <= kMaxRingPassesDown passes down on the
 // colour samples of ARows, then the grey phase, in place: each row is read before it is written.
@@ -220,7 +213,7 @@ QV_SWEEP_TARGETS void SweepColour(const TRows& ARows, int APassesAcross, int APa
   // were seen to be slower: twice the data to move).
   const int ring0Rows = block + 2;
   const int rowCount = 4 * block + ring0Rows + 3 * (APassesDown - 1) + 1;
-  std::uint8_t* const buffer = Scratch<std::uint8_t>(static_cast<std::size_t>(bytes) * static_cast<std::size_t>(rowCount));
+  std::uint8_t* const buffer = Scratch<std::uint8_t, TBlurScratch>(static_cast<std::size_t>(bytes) * static_cast<std::size_t>(rowCount));
   auto row = [&](int index) { return buffer + static_cast<std::ptrdiff_t>(bytes) * index; };
   auto across = [&](int b, int r) { return reinterpret_cast<std::uint16_t*>(row(2 * (b * block + r))); };
   // Stage 0 is the rows across (ring0), stage k >= 1 pass down k (ring); stage k's row r is in
@@ -464,7 +457,7 @@ void BlurRadius1(const TRows& ARows, int APasses) {
   // The grey plane of the whole bitmap, then the planes of its non-white part for the passes:
   // bytes A, 16-bit P and Q, bytes B.
   const std::size_t size = static_cast<std::size_t>(ARows.Width) * static_cast<std::size_t>(ARows.Height);
-  std::uint8_t* const plane = Scratch<std::uint8_t>(3 * size);
+  std::uint8_t* const plane = Scratch<std::uint8_t, TBlurScratch>(3 * size);
   switch (GreyPlane(ARows, plane, part)) {
     case TGreyPlane::kAllWhite: return;
     case TGreyPlane::kNotGrey: break;
@@ -477,7 +470,7 @@ void BlurRadius1(const TRows& ARows, int APasses) {
         std::memcpy(a + static_cast<std::ptrdiff_t>(y) * out.Width,
                     plane + static_cast<std::ptrdiff_t>(part.Y0 + y) * ARows.Width + part.X0,
                     static_cast<std::size_t>(out.Width));
-      std::uint16_t* const p = Scratch<std::uint16_t>(2 * size);
+      std::uint16_t* const p = Scratch<std::uint16_t, TBlurScratch>(2 * size);
       BlurPlane(a, p, p + size, a + size, out, APasses, down);
       return;
     }

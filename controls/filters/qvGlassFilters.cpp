@@ -118,6 +118,9 @@ QV_KERNEL void GlowRow(std::uint8_t* __restrict ALine, int AWidth, std::uint8_t*
       });
 }
 
+// The glow's scratch memory (Scratch): the column arrays and the weights.
+struct TGlowScratch;
+
 // The glow's rows, the column values of type T.
 template <class T>
 QV_KERNEL void GlowRows(const TRows& ARows, std::uint8_t AAmount, TRGB24 AColour) {
@@ -125,13 +128,9 @@ QV_KERNEL void GlowRows(const TRows& ARows, std::uint8_t AAmount, TRGB24 AColour
   // Half = (Width shr 1) + (Width and 1): half the width, rounded up.
   const int half = (width >> 1) + (width & 1);
   const int padded = (half + kBlockPixels - 1) / kBlockPixels * kBlockPixels;
-  // The column arrays stay between calls (only the user-interface thread paints), so a paint
-  // allocates nothing once the widest bitmap has been seen; every entry is set below.
-  thread_local std::vector<T> cols;
-  thread_local std::vector<std::uint8_t> weights;
-  if (cols.size() < 4 * static_cast<std::size_t>(padded)) cols.resize(4 * static_cast<std::size_t>(padded));
-  if (weights.size() < static_cast<std::size_t>(padded)) weights.resize(static_cast<std::size_t>(padded));
-  T* const qStep = cols.data();
+  // The column arrays (scratch memory); every entry is set below.
+  T* const qStep = Scratch<T, TGlowScratch>(4 * static_cast<std::size_t>(padded));
+  std::uint8_t* const weights = Scratch<std::uint8_t, TGlowScratch>(static_cast<std::size_t>(padded));
   T* const rStep = qStep + padded;
   T* const q = rStep + padded;
   T* const rem = q + padded;
@@ -160,7 +159,7 @@ QV_KERNEL void GlowRows(const TRows& ARows, std::uint8_t AAmount, TRGB24 AColour
   }
   const TBlock colour = ColourBlock(AColour);
   for (int y = 0; y < height; ++y)
-    GlowRow<T>(ARows.Row(y), width, weights.data(), qStep, rStep, q, rem, half, padded, static_cast<T>(height),
+    GlowRow<T>(ARows.Row(y), width, weights, qStep, rStep, q, rem, half, padded, static_cast<T>(height),
                colour);
 }
 

@@ -138,12 +138,9 @@ void PaintGlassGradientPart(const TPixelArea& AArea, int AWidth, int AHeight, in
   const int span = Center ? xhi - xlo + 1 : 0;
 
   // The ramp's bytes B, G, R per column of the part, the vertical colours per row of the part
-  // and, with Center, the ramp's entries xlo .. xhi, in a buffer that stays between calls (only
-  // the user-interface thread paints), so a paint allocates nothing.
-  thread_local std::vector<std::uint8_t> buffer;
+  // and, with Center, the ramp's entries xlo .. xhi, in scratch memory.
   const std::size_t need = 3 * (static_cast<std::size_t>(w) + static_cast<std::size_t>(h) + static_cast<std::size_t>(span));
-  if (buffer.size() < need) buffer.resize(need);
-  std::uint8_t* const ramp = buffer.data();
+  std::uint8_t* const ramp = detail::Scratch<std::uint8_t, struct TGradientScratch>(need);
   std::uint8_t* const vertical = ramp + 3 * static_cast<std::ptrdiff_t>(w);
   std::uint8_t* const table = vertical + 3 * static_cast<std::ptrdiff_t>(h);
   if (!Center) {

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 namespace qv::detail {
 
@@ -140,6 +141,17 @@ QV_KERNEL void ForEachBlock(int AColumns, FMake AMake, FPut APut, FShort AShort)
   const TBlock last = AMake(lastX);
   for (int x = 0; x < lastX; x += kBlockPixels) APut(x, AMake(x));
   APut(lastX, last);
+}
+
+// Scratch memory of the pixel loops, kept between calls (only the user-interface thread paints),
+// so a paint allocates nothing once the largest image has been seen. One buffer per element type
+// T and user Tag: buffers in use at the same time never share. Entries keep whatever the last
+// user left; a caller sets every entry it reads.
+template <class T, class Tag>
+T* Scratch(std::size_t ACount) {
+  thread_local std::vector<T> buffer;
+  if (buffer.size() < ACount) buffer.resize(ACount);
+  return buffer.data();
 }
 
 }  // namespace qv::detail

@@ -41,6 +41,12 @@
 
 namespace qv {
 
+// The names of enumerations' values, as form descriptions write them (indexed by value).
+QV_EXPORT const std::vector<std::string>& PopupAlignmentNames();  // TPopupAlignment
+QV_EXPORT const std::vector<std::string>& BevelCutNames();        // TBevelCut
+QV_EXPORT const std::vector<std::string>& BevelKindNames();       // TBevelKind
+QV_EXPORT const std::vector<std::string>& BorderStyleNames();     // TBorderStyle
+
 namespace detail {
 
 template <class T>
