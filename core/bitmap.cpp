@@ -110,10 +110,7 @@ void TBitmap::SetPixelRGB(int x, int y, TColor c) {
     else row[x >> 3] &= static_cast<std::uint8_t>(~bit);
     return;
   }
-  std::uint8_t* p = row + 3 * static_cast<std::size_t>(x);
-  p[0] = static_cast<std::uint8_t>(GetBValue(c));
-  p[1] = static_cast<std::uint8_t>(GetGValue(c));
-  p[2] = static_cast<std::uint8_t>(GetRValue(c));
+  StoreRGB24(row + 3 * static_cast<std::size_t>(x), ToRGB24(c));
 }
 
 void TBitmap::Assign(const TBitmap& other) {

@@ -14,19 +14,12 @@ bool InClip(const TRect64& clip, std::int64_t x, std::int64_t y) {
   return x >= clip.Left && x < clip.Right && y >= clip.Top && y < clip.Bottom;
 }
 
-// The bytes blue, green, red of an RGB colour, as SetPixelRGB stores them.
-struct TPixelBytes {
-  std::uint8_t B, G, R;
-  explicit TPixelBytes(TColor rgb)
-      : B(static_cast<std::uint8_t>(GetBValue(rgb))), G(static_cast<std::uint8_t>(GetGValue(rgb))),
-        R(static_cast<std::uint8_t>(GetRValue(rgb))) {}
-  bool Grey() const { return B == G && G == R; }
-};
+bool Grey(TRGB24 px) { return px.B == px.G && px.G == px.R; }
 
 // Stores count pixels of one colour along a row, from p on.
-void StoreRun(std::uint8_t* p, std::int64_t count, TPixelBytes px) {
+void StoreRun(std::uint8_t* p, std::int64_t count, TRGB24 px) {
   if (count <= 0) return;
-  if (px.Grey()) {
+  if (Grey(px)) {
     // A grey (white, black) is the same byte throughout.
     std::memset(p, px.B, static_cast<std::size_t>(3 * count));
     return;
@@ -40,7 +33,7 @@ void StoreRun(std::uint8_t* p, std::int64_t count, TPixelBytes px) {
     const std::uint64_t w[3] = {c | c << 24 | c << 48, c >> 16 | c << 8 | c << 32 | c << 56, c >> 8 | c << 16 | c << 40};
     for (; count >= 8; count -= 8, p += 24) std::memcpy(p, w, 24);
   }
-  for (; count > 0; --count, p += 3) p[0] = px.B, p[1] = px.G, p[2] = px.R;
+  for (; count > 0; --count, p += 3) StoreRGB24(p, px);
 }
 
 // Fills a device rectangle, limited to the context's clip, with an RGB colour.
@@ -54,12 +47,12 @@ void FillDevice(TDeviceContext& dc, TRect64 r, TColor rgb) {
     return;
   }
   // The clip lies on the bitmap: rows r.Top .. r.Bottom - 1 follow one another stride bytes apart.
-  const TPixelBytes px(rgb);
+  const TRGB24 px = ToRGB24(rgb);
   const std::ptrdiff_t stride = bmp.BytesPerLine();
   const auto bytes = static_cast<std::size_t>(3 * (r.Right - r.Left));
   const std::int64_t rows = r.Bottom - r.Top;
   std::uint8_t* const first = bmp.ScanLine(static_cast<int>(r.Top)) + 3 * r.Left;
-  if (px.Grey()) {
+  if (Grey(px)) {
     // Whole rows without padding bytes between them are one block.
     if (static_cast<std::ptrdiff_t>(bytes) == stride) {
       std::memset(first, px.B, bytes * static_cast<std::size_t>(rows));
@@ -106,12 +99,12 @@ struct TLineTarget {
   TBitmap* Bitmap;
   TRect64 Clip;
   TColor Colour;  // an RGB value
-  TPixelBytes Px;
+  TRGB24 Px;
   std::uint8_t* Row0;  // colour bitmaps: the top row, rows Stride bytes apart
   std::ptrdiff_t Stride;
 
   TLineTarget(TDeviceContext& dc, TColor rgb)
-      : Bitmap(dc.Bitmap), Clip(DeviceClip(dc)), Colour(rgb & 0xFF000000 ? ColorToRGB(rgb) : rgb), Px(Colour),
+      : Bitmap(dc.Bitmap), Clip(DeviceClip(dc)), Colour(rgb & 0xFF000000 ? ColorToRGB(rgb) : rgb), Px(ToRGB24(Colour)),
         Row0(Clip.IsEmpty() || Bitmap->Monochrome() ? nullptr : Bitmap->ScanLine(0)), Stride(Bitmap->BytesPerLine()) {}
 };
 
@@ -192,7 +185,7 @@ void DrawLine(const TLineTarget& t, std::int64_t x0, std::int64_t y0, std::int64
   // A colour bitmap: the bytes straight into the rows (the clip lies on the bitmap, so every
   // pixel walked is on it), one step along the major axis per pixel, one along the minor axis
   // per carry.
-  const TPixelBytes px = t.Px;
+  const TRGB24 px = t.Px;
   std::uint8_t* const base = t.Row0;
   std::ptrdiff_t at = static_cast<std::ptrdiff_t>(y) * t.Stride + 3 * static_cast<std::ptrdiff_t>(x);
   const std::ptrdiff_t xStep = 3, yStep = t.Stride;
@@ -204,12 +197,12 @@ void DrawLine(const TLineTarget& t, std::int64_t x0, std::int64_t y0, std::int64
       StoreRun(base + (sMajor > 0 ? at : at - 3 * (count - 1)), count, px);
       return;
     }
-    for (std::int64_t i = 0; i < count; ++i, at += majorStep) base[at] = px.B, base[at + 1] = px.G, base[at + 2] = px.R;
+    for (std::int64_t i = 0; i < count; ++i, at += majorStep) StoreRGB24(base + at, px);
     return;
   }
   for (std::int64_t i = 0; i < count; ++i) {
     std::uint8_t* p = base + at;
-    p[0] = px.B, p[1] = px.G, p[2] = px.R;
+    StoreRGB24(p, px);
     at += majorStep, r += twoAm;
     if (r >= twoN) r -= twoN, at += minorStep;
   }

@@ -114,10 +114,9 @@ struct TMonoColours {
   std::uint8_t Quad[16][16];
 
   TMonoColours(TColor text, TColor bk)
-      : Pixel{{static_cast<std::uint8_t>(GetBValue(text)), static_cast<std::uint8_t>(GetGValue(text)),
-               static_cast<std::uint8_t>(GetRValue(text))},
-              {static_cast<std::uint8_t>(GetBValue(bk)), static_cast<std::uint8_t>(GetGValue(bk)),
-               static_cast<std::uint8_t>(GetRValue(bk))}} {
+      : Pixel{} {
+    StoreRGB24(Pixel[0], ToRGB24(text));
+    StoreRGB24(Pixel[1], ToRGB24(bk));
     std::uint8_t pair[4][6];
     for (int v = 0; v < 4; ++v) {
       std::memcpy(pair[v], Pixel[v >> 1], 3);

@@ -373,10 +373,7 @@ void TCustomImageList::GetBitmap(int Index, TBitmap& Bitmap) const {
     for (int x = 0; x < FWidth; ++x) {
       const bool clear = image.Mask[static_cast<std::size_t>(y) * static_cast<std::size_t>(FWidth) + static_cast<std::size_t>(x)] != 0;
       const TColor c = clear ? clBlack : image.Pixels.GetPixelRGB(x, y);
-      std::uint8_t* p = row + 3 * static_cast<std::size_t>(x);
-      p[0] = static_cast<std::uint8_t>(GetBValue(c));
-      p[1] = static_cast<std::uint8_t>(GetGValue(c));
-      p[2] = static_cast<std::uint8_t>(GetRValue(c));
+      StoreRGB24(row + 3 * static_cast<std::size_t>(x), ToRGB24(c));
     }
   }
 }
@@ -476,10 +473,8 @@ std::vector<std::uint8_t> TCustomImageList::WriteStream() const {
       TColor c;
       bool clear;
       pixelAt(x, y, c, clear);
-      d.push_back(static_cast<std::uint8_t>(GetBValue(c)));
-      d.push_back(static_cast<std::uint8_t>(GetGValue(c)));
-      d.push_back(static_cast<std::uint8_t>(GetRValue(c)));
-      d.push_back(0);
+      const TRGB24 px = ToRGB24(c);
+      d.insert(d.end(), {px.B, px.G, px.R, 0});
     }
   }
   if (masked) {

@@ -274,11 +274,7 @@ void BlendCoverage(TBitmap& bmp, const TTextEntry& e, std::int64_t x0, std::int6
   if (area.IsEmpty()) return;
   // The colour as bytes in pixel order, pat[j] the channel j mod 3 of c.
   std::uint8_t pat[kBlendChunk];
-  for (int j = 0; j < kBlendChunk; j += 3) {
-    pat[j] = static_cast<std::uint8_t>(GetBValue(c));
-    pat[j + 1] = static_cast<std::uint8_t>(GetGValue(c));
-    pat[j + 2] = static_cast<std::uint8_t>(GetRValue(c));
-  }
+  for (int j = 0; j < kBlendChunk; j += 3) StoreRGB24(pat + j, ToRGB24(c));
   const std::ptrdiff_t covStride = 3 * inked.width();
   const std::uint8_t* cov = e.Ink.data() + (area.Top - y0 - inked.top()) * covStride + 3 * (area.Left - x0 - inked.left());
   std::uint8_t* dst = bmp.ScanLine(static_cast<int>(area.Top)) + 3 * area.Left;

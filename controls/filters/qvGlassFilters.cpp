@@ -200,8 +200,7 @@ void TintRectGlossy(TBitmap* ABitmap, const TRect& ARect, TColor AColor, std::ui
   TRows rows;
   if (!GetRows(ABitmap, rows)) return;
   const TColor c = ColorToRGB(AColor);
-  const TRGB24 colour{static_cast<std::uint8_t>(GetBValue(c)), static_cast<std::uint8_t>(GetGValue(c)),
-                      static_cast<std::uint8_t>(GetRValue(c))};
+  const TRGB24 colour = ToRGB24(c);
 
   // Columns Left .. Right - 1 and rows Top .. Bottom - 1, clipped to the bitmap; an upside-down
   // rectangle covers nothing.
@@ -234,8 +233,7 @@ void FocusGlow(TBitmap* ABitmap, std::uint8_t AAmount, TColor AColor) {
   TRows rows;
   if (!GetRows(ABitmap, rows)) return;
   const TColor c = ColorToRGB(AColor);
-  const TRGB24 colour{static_cast<std::uint8_t>(GetBValue(c)), static_cast<std::uint8_t>(GetGValue(c)),
-                      static_cast<std::uint8_t>(GetRValue(c))};
+  const TRGB24 colour = ToRGB24(c);
   // q = (Wx * y) div Height, kept per column as a quotient and a remainder that grow by Wx each
   // row (q * Height + rem = Wx * y, 0 <= rem < Height): no division per pixel, no overflow.
   if (rows.Height <= 32767) GlowNarrow(rows, AAmount, colour);

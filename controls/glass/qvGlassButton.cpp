@@ -47,9 +47,7 @@ TqvGlassButton::~TqvGlassButton() {
 void TqvGlassButton::SetColorShadow(TColor v) {
   FColorGlow = v;
   const TColor c = ColorToRGB(v);
-  GlowColor.R = static_cast<std::uint8_t>(c & 0xFF);
-  GlowColor.G = static_cast<std::uint8_t>((c >> 8) & 0xFF);
-  GlowColor.B = static_cast<std::uint8_t>((c >> 16) & 0xFF);
+  GlowColor = ToRGB24(c);
   Invalidate();
 }
 

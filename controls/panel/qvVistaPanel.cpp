@@ -169,10 +169,9 @@ void PaintGlassGradientPart(const TPixelArea& AArea, int AWidth, int AHeight, in
   AverageRows(AArea, ramp, vertical, skip);
   if (skip >= 0 && skip < h) {
     const TColor bottom = ColorToRGB(ABottomColor);
-    const std::uint8_t line[3] = {static_cast<std::uint8_t>(GetBValue(bottom)), static_cast<std::uint8_t>(GetGValue(bottom)),
-                                  static_cast<std::uint8_t>(GetRValue(bottom))};
+    const TRGB24 line = ToRGB24(bottom);
     std::uint8_t* const p = AArea.Base + static_cast<std::ptrdiff_t>(skip) * AArea.Step;
-    for (int i = 0; i < w; ++i) p[3 * i] = line[0], p[3 * i + 1] = line[1], p[3 * i + 2] = line[2];
+    for (int i = 0; i < w; ++i) StoreRGB24(p + 3 * i, line);
   }
 }
 

@@ -10,14 +10,6 @@
 
 namespace qv {
 
-// One pixel of a 24-bit bitmap: bytes blue, green, red.
-#pragma pack(push, 1)
-struct QV_EXPORT TRGB24 {
-  std::uint8_t B, G, R;
-};
-#pragma pack(pop)
-static_assert(sizeof(TRGB24) == 3, "TRGB24 must match one 24-bit pixel");
-
 // The running sums of the three channels at one position of a line being blurred.
 struct QV_EXPORT TintRGB {
   std::int32_t iB, iG, iR;

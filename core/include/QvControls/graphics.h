@@ -70,6 +70,25 @@ constexpr int GetGValue(TColor c) { return (c >> 8) & 0xFF; }
 constexpr int GetBValue(TColor c) { return (c >> 16) & 0xFF; }
 constexpr TColor RGB(int r, int g, int b) { return (r & 0xFF) | ((g & 0xFF) << 8) | ((b & 0xFF) << 16); }
 
+// One pixel of a 24-bit bitmap: bytes blue, green, red.
+#pragma pack(push, 1)
+struct TRGB24 {
+  std::uint8_t B, G, R;
+};
+#pragma pack(pop)
+static_assert(sizeof(TRGB24) == 3, "TRGB24 must match one 24-bit pixel");
+
+// An RGB colour (0x00BBGGRR, no system colour) as a pixel's bytes, and those bytes stored.
+constexpr TRGB24 ToRGB24(TColor rgb) {
+  return TRGB24{static_cast<std::uint8_t>(GetBValue(rgb)), static_cast<std::uint8_t>(GetGValue(rgb)),
+                static_cast<std::uint8_t>(GetRValue(rgb))};
+}
+inline void StoreRGB24(std::uint8_t* p, TRGB24 px) {
+  p[0] = px.B;
+  p[1] = px.G;
+  p[2] = px.R;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Geometry: right and bottom are exclusive.
 struct QV_EXPORT TPoint {
