@@ -16,28 +16,6 @@
 
 namespace qv::detail {
 
-// The rows of a 24-bit bitmap: row y starts at Base + y * Step.
-struct TRows {
-  std::uint8_t* Base = nullptr;
-  std::ptrdiff_t Step = 0;
-  int Width = 0;
-  int Height = 0;
-  std::uint8_t* Row(int y) const { return Base + static_cast<std::ptrdiff_t>(y) * Step; }
-};
-
-// The rows of a 24-bit bitmap with at least one pixel; false for anything else, which the
-// filters then leave alone. The step is taken from rows 0 and 1; a one-row bitmap has only row 0.
-inline bool GetRows(TBitmap* ABitmap, TRows& ARows) {
-  if (ABitmap == nullptr || ABitmap->PixelFormat() != pf24bit) return false;
-  ARows.Width = ABitmap->Width();
-  ARows.Height = ABitmap->Height();
-  if (ARows.Width <= 0 || ARows.Height <= 0) return false;
-  ARows.Base = ABitmap->ScanLine(0);
-  if (ARows.Base == nullptr) return false;
-  ARows.Step = ARows.Height >= 2 ? ABitmap->ScanLine(1) - ARows.Base : 0;
-  return true;
-}
-
 using TWide8 = std::uint16_t __attribute__((vector_size(16)));
 
 // The low and high eight bytes of a vector as 16-bit lanes (interleaved with zero bytes), and

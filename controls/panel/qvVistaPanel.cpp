@@ -13,6 +13,9 @@ namespace qv {
 
 namespace {
 
+using detail::Scratch;
+using detail::TRows;
+
 struct TChannels {
   int r, g, b;
 };
@@ -54,23 +57,16 @@ void Ramp(const TChannels& from, const TChannels& to, int den, int start, int co
   }
 }
 
-// The rows of a 24-bit pixel area: row j starts at Base + j * Step, Width x Height pixels.
-struct TPixelArea {
-  std::uint8_t* Base;
-  std::ptrdiff_t Step;
-  int Width, Height;
-};
-
 // The rows are done in blocks of 96 bytes (32 pixels, three vectors of 32 bytes): a block starts
 // on a blue byte, so one pattern of the row's vertical colour serves every block.
-constexpr int kBlockBytes = 96;
+constexpr int kGradientBlockBytes = 96;
 
 // Byte masks that pick the blue, green and red bytes of a block.
 struct TChannelMasks {
-  std::uint8_t M[3][kBlockBytes];
+  std::uint8_t M[3][kGradientBlockBytes];
   constexpr TChannelMasks() : M{} {
     for (int c = 0; c < 3; ++c)
-      for (int m = 0; m < kBlockBytes; ++m) M[c][m] = m % 3 == c ? 0xFF : 0;
+      for (int m = 0; m < kGradientBlockBytes; ++m) M[c][m] = m % 3 == c ? 0xFF : 0;
   }
 };
 constexpr TChannelMasks kMasks;
@@ -83,7 +79,7 @@ inline std::uint8_t Average(std::uint8_t a, std::uint8_t b) {
 
 // Row j of the area (j != skip) takes (ramp + vertical colour of row j) div 2, byte by byte: the
 // ramp holds the B, G, R bytes of the row's columns, vertical the B, G, R of each row.
-QV_SWEEP_TARGETS void AverageRows(const TPixelArea& area, const std::uint8_t* __restrict ramp,
+QV_SWEEP_TARGETS void AverageRows(const TRows& area, const std::uint8_t* __restrict ramp,
                                   const std::uint8_t* __restrict vertical, int skip) {
   const int bytes = 3 * area.Width;
   for (int j = 0; j < area.Height; ++j) {
@@ -91,19 +87,19 @@ QV_SWEEP_TARGETS void AverageRows(const TPixelArea& area, const std::uint8_t* __
     std::uint8_t* __restrict const p = area.Base + static_cast<std::ptrdiff_t>(j) * area.Step;
     const std::uint8_t b = vertical[3 * j], g = vertical[3 * j + 1], r = vertical[3 * j + 2];
     // The row's colour repeated over a block, made from the masks so that it stays in registers.
-    alignas(32) std::uint8_t pattern[kBlockBytes];
-    for (int m = 0; m < kBlockBytes; ++m)
+    alignas(32) std::uint8_t pattern[kGradientBlockBytes];
+    for (int m = 0; m < kGradientBlockBytes; ++m)
       pattern[m] = static_cast<std::uint8_t>((b & kMasks.M[0][m]) | (g & kMasks.M[1][m]) | (r & kMasks.M[2][m]));
     int k = 0;
-    for (; k + kBlockBytes <= bytes; k += kBlockBytes)
-      for (int m = 0; m < kBlockBytes; ++m) p[k + m] = Average(ramp[k + m], pattern[m]);
+    for (; k + kGradientBlockBytes <= bytes; k += kGradientBlockBytes)
+      for (int m = 0; m < kGradientBlockBytes; ++m) p[k + m] = Average(ramp[k + m], pattern[m]);
     if (k == bytes) continue;
-    if (bytes >= kBlockBytes) {
+    if (bytes >= kGradientBlockBytes) {
       // The rest is one more block that ends at the row's end: it stores some bytes again, with
       // the same values (nothing here reads the row). bytes and the block are whole pixels, so it
       // starts on a blue byte too.
-      k = bytes - kBlockBytes;
-      for (int m = 0; m < kBlockBytes; ++m) p[k + m] = Average(ramp[k + m], pattern[m]);
+      k = bytes - kGradientBlockBytes;
+      for (int m = 0; m < kGradientBlockBytes; ++m) p[k + m] = Average(ramp[k + m], pattern[m]);
       continue;
     }
     // A row shorter than a block.
@@ -115,7 +111,7 @@ QV_SWEEP_TARGETS void AverageRows(const TPixelArea& area, const std::uint8_t* __
 // whole area, which lies inside the gradient. Every pixel depends only on its own row and
 // column, so a part comes out exactly as it is in the whole. With ABottomLine the gradient's row
 // AHeight - 2, where the area has it, takes ABottomColor instead (the panel's bottom line).
-void PaintGlassGradientPart(const TPixelArea& AArea, int AWidth, int AHeight, int AX, int AY, TColor c1, TColor c2,
+void PaintGlassGradientPart(const TRows& AArea, int AWidth, int AHeight, int AX, int AY, TColor c1, TColor c2,
                             TColor c3, TColor c4, bool Center, bool ABottomLine = false,
                             TColor ABottomColor = clBlack) {
   const int W = AWidth;
@@ -140,7 +136,7 @@ void PaintGlassGradientPart(const TPixelArea& AArea, int AWidth, int AHeight, in
   // The ramp's bytes B, G, R per column of the part, the vertical colours per row of the part
   // and, with Center, the ramp's entries xlo .. xhi, in scratch memory.
   const std::size_t need = 3 * (static_cast<std::size_t>(w) + static_cast<std::size_t>(h) + static_cast<std::size_t>(span));
-  std::uint8_t* const ramp = detail::Scratch<std::uint8_t, struct TGradientScratch>(need);
+  std::uint8_t* const ramp = Scratch<std::uint8_t, struct TGradientScratch>(need);
   std::uint8_t* const vertical = ramp + 3 * static_cast<std::ptrdiff_t>(w);
   std::uint8_t* const table = vertical + 3 * static_cast<std::ptrdiff_t>(h);
   if (!Center) {
@@ -180,7 +176,7 @@ void PaintGlassGradientPart(const TPixelArea& AArea, int AWidth, int AHeight, in
 void PaintGlassGradient(TBitmap& ABitmap, TColor c1, TColor c2, TColor c3, TColor c4, bool Center) {
   const int w = ABitmap.Width(), h = ABitmap.Height();
   if (w < 1 || h < 2 || ABitmap.Monochrome()) return;
-  const TPixelArea area{ABitmap.ScanLine(0), ABitmap.ScanLine(1) - ABitmap.ScanLine(0), w, h};
+  const TRows area{ABitmap.ScanLine(0), ABitmap.ScanLine(1) - ABitmap.ScanLine(0), w, h};
   PaintGlassGradientPart(area, w, h, 0, 0, c1, c2, c3, c4, Center);
 }
 
@@ -267,7 +263,7 @@ void TqvVistaPanel::GlassGradient(TCanvas& ACanvas, int AWidth, int AHeight, TCo
     const std::int64_t left = std::int64_t{part.Left} + org.X, top = std::int64_t{part.Top} + org.Y;
     std::uint8_t* const row0 = target->ScanLine(static_cast<int>(top));
     const std::ptrdiff_t step = part.Height() >= 2 ? target->ScanLine(static_cast<int>(top) + 1) - row0 : 0;
-    const TPixelArea area{row0 + 3 * static_cast<std::ptrdiff_t>(left), step, part.Width(), part.Height()};
+    const TRows area{row0 + 3 * static_cast<std::ptrdiff_t>(left), step, part.Width(), part.Height()};
     PaintGlassGradientPart(area, AWidth, AHeight, part.Left, part.Top, c1, c2, c3, c4, Center, FBottomLine,
                            FBottomColor);
     return;
@@ -275,7 +271,7 @@ void TqvVistaPanel::GlassGradient(TCanvas& ACanvas, int AWidth, int AHeight, TCo
   TBitmap bmp;
   bmp.SetPixelFormat(pf24bit);
   bmp.SetSize(part.Width(), part.Height());
-  const TPixelArea area{bmp.ScanLine(0), part.Height() >= 2 ? bmp.ScanLine(1) - bmp.ScanLine(0) : 0, part.Width(),
+  const TRows area{bmp.ScanLine(0), part.Height() >= 2 ? bmp.ScanLine(1) - bmp.ScanLine(0) : 0, part.Width(),
                         part.Height()};
   PaintGlassGradientPart(area, AWidth, AHeight, part.Left, part.Top, c1, c2, c3, c4, Center);
   if (FBottomLine) {

@@ -1,12 +1,14 @@
-// Internals shared by the pixel loops of the host layer and the controls: the per-processor
-// builds of the hot loops, and the byte shuffles that move a block of 16 pixels (48 bytes B, G,
-// R) between one byte per pixel, three and four.
+// Internals shared by the pixel loops of every layer: the per-processor builds of the hot loops,
+// the rows of a bitmap, scratch memory, and the byte shuffles that move a block of 16 pixels
+// (48 bytes B, G, R) between one byte per pixel, three and four.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <vector>
+
+#include <QvControls/graphics.h>
 
 namespace qv::detail {
 
@@ -141,6 +143,29 @@ QV_KERNEL void ForEachBlock(int AColumns, FMake AMake, FPut APut, FShort AShort)
   const TBlock last = AMake(lastX);
   for (int x = 0; x < lastX; x += kBlockPixels) APut(x, AMake(x));
   APut(lastX, last);
+}
+
+// The rows of a 24-bit bitmap, or of a part of one: Width x Height pixels, row y starts at
+// Base + y * Step. The one description of an image's rows that the pixel loops share.
+struct TRows {
+  std::uint8_t* Base = nullptr;
+  std::ptrdiff_t Step = 0;
+  int Width = 0;
+  int Height = 0;
+  std::uint8_t* Row(int y) const { return Base + static_cast<std::ptrdiff_t>(y) * Step; }
+};
+
+// The rows of a 24-bit bitmap with at least one pixel; false for anything else, which the
+// filters then leave alone. The step is taken from rows 0 and 1; a one-row bitmap has only row 0.
+inline bool GetRows(TBitmap* ABitmap, TRows& ARows) {
+  if (ABitmap == nullptr || ABitmap->PixelFormat() != pf24bit) return false;
+  ARows.Width = ABitmap->Width();
+  ARows.Height = ABitmap->Height();
+  if (ARows.Width <= 0 || ARows.Height <= 0) return false;
+  ARows.Base = ABitmap->ScanLine(0);
+  if (ARows.Base == nullptr) return false;
+  ARows.Step = ARows.Height >= 2 ? ABitmap->ScanLine(1) - ARows.Base : 0;
+  return true;
 }
 
 // Scratch memory of the pixel loops, kept between calls (only the user-interface thread paints),
