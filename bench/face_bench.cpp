@@ -19,6 +19,7 @@
 #include "qt_bench.h"
 #include <QvControls/qvVistaPanel.h>
 #include "stock_widgets.h"
+#include "qvGlassButton_p.h"
 
 using namespace qv;
 using namespace qvdemo;
@@ -34,7 +35,7 @@ void GlassFace(benchmark::State& state, TGlassTarget* t, TFaceState s) {
   }
   for (auto _ : state) {
     t->Button->DrawButton();
-    benchmark::DoNotOptimize(t->Button->FaceBitmap().ScanLine(0));
+    benchmark::DoNotOptimize(FaceBitmap(*t->Button).ScanLine(0));
     benchmark::ClobberMemory();
   }
   state.counters["pixels"] = t->Button->ClientWidth() * t->Button->ClientHeight();

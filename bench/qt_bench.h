@@ -19,6 +19,7 @@
 #include "automation.h"
 #include <QvControls/forms.h>
 #include <QvControls/qvGlassButton.h>
+#include "qvGlassButton_p.h"
 
 using namespace qv;
 using namespace qvdemo;
@@ -63,7 +64,7 @@ inline void Activate(QWidget* w) {
 inline std::string EnterState(TGlassTarget& t, TFaceState s) {
   TForm& f = *t.Form;
   Activate(f.Widget());
-  if (t.Button->ButtonDown()) SendMouse(f, TMouseAction::Release, mbLeft, t.Away.X, t.Away.Y);
+  if (ButtonDown(*t.Button)) SendMouse(f, TMouseAction::Release, mbLeft, t.Away.X, t.Away.Y);
   SendMouse(f, TMouseAction::Move, mbLeft, t.Away.X, t.Away.Y);
   t.Other->SetFocus();
   ProcessEvents();
@@ -80,17 +81,17 @@ inline std::string EnterState(TGlassTarget& t, TFaceState s) {
       break;
   }
   const TqvGlassButton& b = *t.Button;
-  const bool ok = s == TFaceState::Idle      ? b.BtnIdx() == -1 && !b.ButtonDown() && !b.Focused()
-                  : s == TFaceState::Hot     ? b.BtnIdx() == 0 && !b.ButtonDown() && !b.Focused()
-                  : s == TFaceState::Pressed ? b.BtnIdx() == 0 && b.ButtonDown()
-                                             : b.BtnIdx() == -1 && !b.ButtonDown() && b.Focused();
+  const bool ok = s == TFaceState::Idle      ? BtnIdx(b) == -1 && !ButtonDown(b) && !b.Focused()
+                  : s == TFaceState::Hot     ? BtnIdx(b) == 0 && !ButtonDown(b) && !b.Focused()
+                  : s == TFaceState::Pressed ? BtnIdx(b) == 0 && ButtonDown(b)
+                                             : BtnIdx(b) == -1 && !ButtonDown(b) && b.Focused();
   if (ok) return {};
-  return std::string("glass button not ") + StateName(s) + ": BtnIdx " + std::to_string(b.BtnIdx()) + ", ButtonDown " +
-         std::to_string(b.ButtonDown()) + ", Focused " + std::to_string(b.Focused());
+  return std::string("glass button not ") + StateName(s) + ": BtnIdx " + std::to_string(BtnIdx(b)) + ", ButtonDown " +
+         std::to_string(ButtonDown(b)) + ", Focused " + std::to_string(b.Focused());
 }
 
 inline void LeaveState(TGlassTarget& t) {
-  if (t.Button->ButtonDown()) SendMouse(*t.Form, TMouseAction::Release, mbLeft, t.Away.X, t.Away.Y);
+  if (ButtonDown(*t.Button)) SendMouse(*t.Form, TMouseAction::Release, mbLeft, t.Away.X, t.Away.Y);
   SendMouse(*t.Form, TMouseAction::Move, mbLeft, t.Away.X, t.Away.Y);
 }
 

@@ -2,6 +2,8 @@
 // shadow made from a black-on-white mask that is blurred and blended toward the shadow colour.
 #include <QvControls/qvGlassButton.h>
 
+#include "qvGlassButton_p.h"
+
 namespace qv {
 
 namespace {
@@ -32,64 +34,66 @@ void DrawArrowGlyph(TCanvas& ACanvas, int AX, int AY) {
   ACanvas.LineTo(AX + 9, AY + 2);
 }
 
-void TqvGlassButton::DrawArrow(bool APressed) {
+void TqvGlassButton::DrawArrow(const TGlassFaceState& AState, bool APressed) {
   const int o = APressed ? 1 : 0;
   const int W = FBmp->Width();
-  const int maskHeight = ClientHeight() - 2;
-  if (FShadowStyle != ssNone && MaskFits(kArrowMaskWidth, maskHeight)) {
+  const int maskHeight = AState.Height - 2;
+  const TPoint arrow = AState.ArrowPos;
+  if (AState.ShadowStyle != ssNone && MaskFits(kArrowMaskWidth, maskHeight)) {
     TBitmap mask;
     PrepareMask(mask, kArrowMaskWidth, maskHeight);
-    if (FShadowStyle == ssGlow)
-      DrawArrowGlyph(mask.Canvas(), kArrowMaskGlyphX, ArrowY);
+    if (AState.ShadowStyle == ssGlow)
+      DrawArrowGlyph(mask.Canvas(), kArrowMaskGlyphX, arrow.Y);
     else
-      DrawArrowGlyph(mask.Canvas(), kArrowMaskGlyphX + 1, ArrowY + 1);
-    BlurBitmap(&mask, FBlurLevel, 3);
-    BlendMask(FBmp, &mask, W - kArrowMaskWidth + o, o, GlowColor);
+      DrawArrowGlyph(mask.Canvas(), kArrowMaskGlyphX + 1, arrow.Y + 1);
+    BlurBitmap(&mask, AState.BlurLevel, 3);
+    BlendMask(FBmp, &mask, W - kArrowMaskWidth + o, o, AState.GlowColor);
   }
   TCanvas& c = FBmp->Canvas();
   c.Pen().SetColor(c.Font().Color());
-  DrawArrowGlyph(c, ArrowX + o, ArrowY + o);
+  DrawArrowGlyph(c, arrow.X + o, arrow.Y + o);
 }
 
-void TqvGlassButton::DrawContent(bool APressed, bool AWithArrow) {
+void TqvGlassButton::DrawContent(const TGlassFaceState& AState, bool APressed, bool AWithArrow) {
   const int o = APressed ? 1 : 0;
-  const bool image = HasImage();
-  const std::string& caption = Caption();
+  TCustomImageList* const images = AState.Images;
+  const std::string& caption = AState.Caption;
+  const TPoint arrow = AState.ArrowPos, glyph = AState.GlyphPos, text = AState.TextPos;
   const int maskWidth = FBmp->Width() - 2, maskHeight = FBmp->Height() - 2;
-  if (FShadowStyle != ssNone && MaskFits(maskWidth, maskHeight)) {
-    const int s = FShadowStyle == ssDrop ? 1 : 0;
+  if (AState.ShadowStyle != ssNone && MaskFits(maskWidth, maskHeight)) {
+    const int s = AState.ShadowStyle == ssDrop ? 1 : 0;
     TBitmap mask;
     PrepareMask(mask, maskWidth, maskHeight);
     TCanvas& m = mask.Canvas();
-    if (image) {
+    if (images) {
       TBitmap silhouette;
       silhouette.SetMonochrome(true);
-      FImages->GetBitmap(FImageIndex, silhouette);
+      images->GetBitmap(AState.ImageIndex, silhouette);
       HDC dc = m.Handle();
       SetTextColor(dc, clBlack);
       SetBkColor(dc, clWhite);
-      BitBlt(dc, GlyphX + s, GlyphY + s, silhouette.Width(), silhouette.Height(), silhouette.Canvas().Handle(), 0,
+      BitBlt(dc, glyph.X + s, glyph.Y + s, silhouette.Width(), silhouette.Height(), silhouette.Canvas().Handle(), 0,
              0, SRCAND);
     }
     if (!caption.empty()) {
       m.Font().Assign(*FFont);
       m.Brush().SetStyle(bsClear);
       m.Font().SetColor(clBlack);
-      m.TextOut(TextX + s, TextY + s, caption);
+      m.TextOut(text.X + s, text.Y + s, caption);
     }
     if (AWithArrow) {
       m.Pen().SetColor(clBlack);
-      DrawArrowGlyph(m, ArrowX + s, ArrowY + s);
+      DrawArrowGlyph(m, arrow.X + s, arrow.Y + s);
     }
-    BlurBitmap(&mask, FBlurLevel, 3);
-    BlendMask(FBmp, &mask, o, o, GlowColor);
+    BlurBitmap(&mask, AState.BlurLevel, 3);
+    BlendMask(FBmp, &mask, o, o, AState.GlowColor);
   }
   TCanvas& c = FBmp->Canvas();
-  if (image) FImages->Draw(c, GlyphX + o, GlyphY + o, FImageIndex, true);
-  c.TextOut(TextX + o, TextY + o, caption);
+  if (images) images->Draw(c, glyph.X + o, glyph.Y + o, AState.ImageIndex, true);
+  c.TextOut(text.X + o, text.Y + o, caption);
   if (AWithArrow) {
     c.Pen().SetColor(c.Font().Color());
-    DrawArrowGlyph(c, ArrowX + o, ArrowY + o);
+    DrawArrowGlyph(c, arrow.X + o, arrow.Y + o);
   }
 }
 

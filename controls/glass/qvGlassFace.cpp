@@ -5,6 +5,8 @@
 
 #include <QvControls/qvGlassButton.h>
 
+#include "qvGlassButton_p.h"
+
 namespace qv {
 
 namespace {
@@ -95,13 +97,14 @@ void TqvGlassButton::DrawParentBackground(TCanvas& ACanvas) {
 }
 
 void TqvGlassButton::DrawButton() {
-  CalcLayout();
-  const int W = ClientWidth(), H = ClientHeight();
+  TGlassFaceState st;
+  InitFaceState(st);
+  const int W = st.Width, H = st.Height;
   FBmp->SetWidth(W);
   FBmp->SetHeight(H);
   TCanvas& c = FBmp->Canvas();
   c.Brush().SetStyle(bsClear);
-  if (!Parent()) {
+  if (!st.HasParent) {
     // Nothing shows through without a parent: start from the button-face colour.
     c.Brush().SetColor(clBtnFace);
     c.FillRect(TRect{0, 0, W, H});
@@ -109,44 +112,41 @@ void TqvGlassButton::DrawButton() {
   }
   DrawParentBackground(c);
 
-  // Under 5 x 5 pixels the rings' corner steps do not fit: the face gets its tints and content
-  // but no rings, smoothing or bevels. Under 22 columns a duo face has no room for two sections
-  // and is drawn as one: one tint, the full bevel, the content with its arrow in one piece.
-  const bool frame = W >= kMinFrameSize && H >= kMinFrameSize;
-  const bool duo = FDuoStyle && W >= kMinDuoWidth;
+  // Without a frame the face gets its tints and content but no rings, smoothing or bevels. A
+  // duo face without room for two sections is drawn as one: one tint, the full bevel, the
+  // content with its arrow in one piece.
+  const bool frame = st.Frame, duo = st.Duo, designing = st.Designing, pressed = st.Pressed;
   const TRect face{1, 1, W - 1, H - 1};
   const TRect mainSection{1, 1, W - kSeparatorFromRight, H - 1};
   const TRect arrowSection{W - kArrowSectionFromRight, 1, W - 1, H - 1};
-  const bool designing = HasState(csDesigning);
-  const std::uint8_t level = FGloss;
+  const std::uint8_t level = st.Gloss;
 
-  if (Focused()) {
+  if (st.Focused) {
     // Sampled before the tint; without a frame there are no corners to read.
-    const TColor K1 = frame ? CornerColor(c, W, H, FColorFrame) : clBlack;
-    if (FBtnIdx == -1) TintRect(FBmp, face, FColor, level);
-    FocusGlow(FBmp, 255, FColorFocused);
+    const TColor K1 = frame ? CornerColor(c, W, H, st.ColorFrame) : clBlack;
+    if (st.BtnIdx == -1) TintRect(FBmp, face, st.Color, level);
+    FocusGlow(FBmp, 255, st.ColorFocused);
     if (frame) RingPass(c, W, H, K1);
   }
 
-  const bool pressed = ShowsPressed();
-  if (FBtnIdx != -1 || designing || pressed) {
+  if (st.BtnIdx != -1 || designing || pressed) {
     if (!designing) {
       if (!pressed) {
-        TintRect(FBmp, face, FColor, level);
+        TintRect(FBmp, face, st.Color, level);
       } else if (!duo) {
-        TintRect(FBmp, face, FColorDown, level);
-      } else if (FBtnIdx == 0) {
-        TintRect(FBmp, mainSection, FColorDown, level);
-        TintRect(FBmp, arrowSection, FColor, level);
+        TintRect(FBmp, face, st.ColorDown, level);
+      } else if (st.BtnIdx == 0) {
+        TintRect(FBmp, mainSection, st.ColorDown, level);
+        TintRect(FBmp, arrowSection, st.Color, level);
       } else {
-        TintRect(FBmp, arrowSection, FColorDown, level);
-        TintRect(FBmp, mainSection, FColor, level);
+        TintRect(FBmp, arrowSection, st.ColorDown, level);
+        TintRect(FBmp, mainSection, st.Color, level);
       }
     }
     if (frame) {
-      const TColor K = CornerColor(c, W, H, FColorFrame);
+      const TColor K = CornerColor(c, W, H, st.ColorFrame);
       RingPass(c, W, H, K);
-      if (!FSingleBorder) {
+      if (!st.SingleBorder) {
         c.Pen().SetColor(MixColors(K, clWhite, 50));
         InnerRing(c, W, H);
       }
@@ -156,16 +156,16 @@ void TqvGlassButton::DrawButton() {
         c.MoveTo(W - kSeparatorFromRight, 1);
         c.LineTo(W - kSeparatorFromRight, H - 1);
       }
-      if (pressed) DrawBevel(c, W, H, K, !duo ? TBevel::Full : FBtnIdx == 0 ? TBevel::Main : TBevel::ArrowSection);
+      if (pressed) DrawBevel(c, W, H, K, !duo ? TBevel::Full : st.BtnIdx == 0 ? TBevel::Main : TBevel::ArrowSection);
     }
   }
 
   if (duo) {
-    DrawArrow(pressed && FBtnIdx == 1);
-    DrawContent(pressed && FBtnIdx == 0, false);
+    DrawArrow(st, pressed && st.BtnIdx == 1);
+    DrawContent(st, pressed && st.BtnIdx == 0, false);
   } else {
     // A duo face too narrow for its sections still shows its arrow.
-    DrawContent(pressed, FArrow || FDuoStyle);
+    DrawContent(st, pressed, st.Arrow);
   }
 
   BitBlt(Canvas().Handle(), 0, 0, FBmp->Width(), FBmp->Height(), c.Handle(), 0, 0, SRCCOPY);

@@ -2,6 +2,8 @@
 // the image ImageOffset from the left, the caption after the image; all centred vertically.
 #include <QvControls/qvGlassButton.h>
 
+#include "qvGlassButton_p.h"
+
 namespace qv {
 
 namespace {
@@ -14,20 +16,49 @@ int CentreOffset(int ch, int h) { return (ch - h) >> 1; }
 
 }  // namespace
 
-void TqvGlassButton::CalcLayout() {
+void TqvGlassButton::CalcLayout(TGlassFaceState& AState) const {
   const int cw = ClientWidth();
   const int ch = ClientHeight();
-  ArrowX = cw - kArrowFromRight;
-  ArrowY = (ch >> 1) - kArrowAboveMiddle;
-  GlyphX = FImageOffset;
-  GlyphY = 0;
+  AState.ArrowPos = TPoint{cw - kArrowFromRight, (ch >> 1) - kArrowAboveMiddle};
+  AState.GlyphPos = TPoint{FImageOffset, 0};
   const bool image = HasImage();
-  if (image) GlyphY = CentreOffset(ch, FImages->Height());
+  if (image) AState.GlyphPos.Y = CentreOffset(ch, FImages->Height());
   const int textHeight = FBmp->Canvas().TextExtent(Caption()).cy;
-  TextX = FImageOffset;
+  AState.TextPos.X = FImageOffset;
   // The caption follows the image's width (for a square list, its size) and the spacing.
-  if (image) TextX = FImageOffset + FImages->Width() + FImageSpacing;
-  TextY = CentreOffset(ch, textHeight);
+  if (image) AState.TextPos.X = FImageOffset + FImages->Width() + FImageSpacing;
+  AState.TextPos.Y = CentreOffset(ch, textHeight);
+}
+
+// The state of this paint: taken once, before anything is drawn.
+void TqvGlassButton::InitFaceState(TGlassFaceState& AState) const {
+  AState.Width = ClientWidth();
+  AState.Height = ClientHeight();
+  AState.HasParent = Parent() != nullptr;
+  AState.Designing = HasState(csDesigning);
+  AState.Focused = Focused();
+  // Under 5 x 5 pixels the rings' corner steps do not fit; under 22 columns a duo face has no
+  // room for two sections.
+  AState.Frame = AState.Width >= kMinFrameSize && AState.Height >= kMinFrameSize;
+  AState.Duo = FDuoStyle && AState.Width >= kMinDuoWidth;
+  AState.Pressed = ShowsPressed();
+  AState.Arrow = FArrow || FDuoStyle;
+  AState.BtnIdx = FBtnIdx;
+  AState.ButtonDown = FButtonDown;
+  AState.PopupOpen = FPopup;
+  AState.SingleBorder = FSingleBorder;
+  AState.Gloss = FGloss;
+  AState.Color = FColor;
+  AState.ColorDown = FColorDown;
+  AState.ColorFrame = FColorFrame;
+  AState.ColorFocused = FColorFocused;
+  AState.GlowColor = GlowColor;
+  AState.ShadowStyle = FShadowStyle;
+  AState.BlurLevel = FBlurLevel;
+  AState.Images = HasImage() ? FImages : nullptr;
+  AState.ImageIndex = FImageIndex;
+  AState.Caption = Caption();
+  CalcLayout(AState);
 }
 
 }  // namespace qv

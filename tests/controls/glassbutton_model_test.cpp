@@ -10,6 +10,7 @@
 #include <QvControls/qvGlassButton.h>
 #include <QvControls/qvRegister.h>
 #include <QvControls/streaming.h>
+#include "qvGlassButton_p.h"
 
 using namespace qv;
 
@@ -23,7 +24,7 @@ TEST(GlassButtonModel, ConstructionValues) {
   EXPECT_EQ(b.ColorFocused(), 0x0000FFFF);
   EXPECT_EQ(b.ColorShadow(), 0);
   EXPECT_EQ(b.GlossyLevel(), 37);
-  EXPECT_EQ(b.Gloss(), 24);
+  EXPECT_EQ(Gloss(b), 24);
   EXPECT_EQ(b.ImageIdx(), -1);
   EXPECT_EQ(b.ImageOffset(), 4);
   EXPECT_EQ(b.ImageSpacing(), 4);
@@ -35,9 +36,9 @@ TEST(GlassButtonModel, ConstructionValues) {
   EXPECT_EQ(b.Font().Size(), 8);
   EXPECT_EQ(b.Font().Color(), clWhite);
   EXPECT_FALSE(b.ParentFont());
-  EXPECT_EQ(b.BtnIdx(), -1);
-  EXPECT_FALSE(b.ButtonDown());
-  EXPECT_FALSE(b.PopupOpen());
+  EXPECT_EQ(BtnIdx(b), -1);
+  EXPECT_FALSE(ButtonDown(b));
+  EXPECT_FALSE(PopupOpen(b));
   EXPECT_EQ(b.ControlStyle(), csCaptureMouse | csClickEvents | csSetCaption);
   EXPECT_FALSE(b.Arrow() || b.DuoStyle() || b.Down() || b.Glossy() || b.SingleBorder());
   EXPECT_EQ(b.Images(), nullptr);
@@ -53,7 +54,7 @@ TEST(GlassButtonModel, GlossyLevelIsLimitedAndScaled) {
     TqvGlassButton b(nullptr);
     b.SetGlossyLevel(static_cast<std::uint8_t>(c.level));
     EXPECT_EQ(b.GlossyLevel(), c.read) << c.level;
-    EXPECT_EQ(b.Gloss(), c.gloss) << c.level;
+    EXPECT_EQ(Gloss(b), c.gloss) << c.level;
   }
 }
 
@@ -73,12 +74,12 @@ TEST(GlassButtonModel, ShadowColourSplitsIntoGlowBytes) {
   TqvGlassButton b(nullptr);
   b.SetColorShadow(4227327);
   EXPECT_EQ(b.ColorShadow(), 4227327);
-  EXPECT_EQ(b.GlowColorRGB().R, 0xFF);
-  EXPECT_EQ(b.GlowColorRGB().G, 0x80);
-  EXPECT_EQ(b.GlowColorRGB().B, 0x40);
+  EXPECT_EQ(GlowColorRGB(b).R, 0xFF);
+  EXPECT_EQ(GlowColorRGB(b).G, 0x80);
+  EXPECT_EQ(GlowColorRGB(b).B, 0x40);
   b.SetColorShadow(clBtnFace);  // read back as assigned, the bytes from the moment of assignment
   EXPECT_EQ(b.ColorShadow(), clBtnFace);
-  EXPECT_EQ(b.GlowColorRGB().R, GetRValue(ColorToRGB(clBtnFace)));
+  EXPECT_EQ(GlowColorRGB(b).R, GetRValue(ColorToRGB(clBtnFace)));
 }
 
 TEST(GlassButtonModel, OwnerThatIsAWindowBecomesTheParent) {

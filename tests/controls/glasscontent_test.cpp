@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "glass_bench.h"
+#include "qvGlassButton_p.h"
 
 using namespace qv;
 
@@ -69,13 +70,13 @@ TFace ContentOnBackground(TqvGlassButton& b, TColor Background) {
   for (int y = 0; y < bmp.Height(); ++y)
     for (int x = 0; x < bmp.Width(); ++x) bmp.SetPixelRGB(x, y, Background);
   TCanvas& c = bmp.Canvas();
-  if (b.Images() && b.ImageIdx() != -1) b.Images()->Draw(c, b.GlyphPos().X, b.GlyphPos().Y, b.ImageIdx(), true);
+  if (b.Images() && b.ImageIdx() != -1) b.Images()->Draw(c, GlyphPos(b).X, GlyphPos(b).Y, b.ImageIdx(), true);
   c.Font().Assign(b.Font());
   c.Brush().SetStyle(bsClear);
-  c.TextOut(b.TextPos().X, b.TextPos().Y, b.Caption());
+  c.TextOut(TextPos(b).X, TextPos(b).Y, b.Caption());
   if (b.Arrow() || b.DuoStyle()) {
     c.Pen().SetColor(b.Font().Color());
-    DrawArrowGlyph(c, b.ArrowPos().X, b.ArrowPos().Y);
+    DrawArrowGlyph(c, ArrowPos(b).X, ArrowPos(b).Y);
   }
   return TFace(bmp);
 }
@@ -211,7 +212,7 @@ TEST(GlassContent, PressedContentAndShadowMoveTogether) {
     const TFace idle(bench.Paint());
     bench.Mouse(TMouseAction::Move, 20, 13);
     bench.Mouse(TMouseAction::Press, 20, 13);
-    ASSERT_TRUE(b.ButtonDown());
+    ASSERT_TRUE(ButtonDown(b));
     const TFace pressed(bench.Paint());
     bench.Mouse(TMouseAction::Release, 20, 13);
     int moved = 0;
@@ -238,13 +239,13 @@ TEST(GlassContent, PressedArrowStaysInsideTheFace) {
   auto pressArrow = [&](TShadowStyle style) {
     b.SetShadowStyle(style);
     bench.Paint();
-    TBitmap& bmp = b.FaceBitmap();
+    TBitmap& bmp = FaceBitmap(b);
     EXPECT_EQ(bmp.BytesPerLine(), 180);
     for (int y = 0; y < H; ++y)
       for (int i = 3 * W; i < bmp.BytesPerLine(); ++i) bmp.ScanLine(y)[i] = 0xAA;
     bench.Mouse(TMouseAction::Move, W - 5, 13);
     bench.Mouse(TMouseAction::Press, W - 5, 13);  // draws the face at once
-    EXPECT_EQ(b.BtnIdx(), 1);
+    EXPECT_EQ(BtnIdx(b), 1);
     for (int y = 0; y < H; ++y)
       for (int i = 3 * W; i < bmp.BytesPerLine(); ++i) EXPECT_EQ(bmp.ScanLine(y)[i], 0xAA) << "row " << y;
     TFace face(bmp);
@@ -283,7 +284,7 @@ TEST(GlassContent, ArrowTakesTheFontColour) {
       }
       const TColor arrow = duo ? RGB(GetRValue(font) - 1, GetGValue(font) - 1, GetBValue(font) - 1) : font;
       const TFace face(bench.Paint());
-      const TPoint a = b.ArrowPos();
+      const TPoint a = ArrowPos(b);
       const TPixelSet glyph = GlyphPixels(a.X, a.Y);
       for (int y = a.Y; y <= a.Y + 6; ++y)
         for (int x = a.X; x <= a.X + 10; ++x)
@@ -338,7 +339,7 @@ TEST(GlassContent, IndexWithoutImageDrawsNoImageAndNoImageShadow) {
         b.SetImageOffset(4 + 16 + 4);
       }
       faces[withList] = PixelsOf(bench.Paint());
-      EXPECT_EQ(b.TextPos().X, 24);
+      EXPECT_EQ(TextPos(b).X, 24);
     }
     EXPECT_EQ(faces[0], faces[1]);
   }

@@ -10,6 +10,7 @@
 
 #include "glass_bench.h"
 #include <QvControls/qvVistaPanel.h>
+#include "qvGlassButton_p.h"
 
 using namespace qv;
 
@@ -84,7 +85,7 @@ TEST(GlassFace, FrameColoursOnGrey240WithSilverFrame) {
   // ring: mix(240, 192) = 216; inner ring: mix(216, white) = 235; beside the corner steps:
   // mix(240, 216) = 228; bevels: 216 * 191 / 256 = 161 and 255 - 39 * 191 / 256 = 225.
   bench.Mouse(TMouseAction::Move, 10, 13);
-  ASSERT_EQ(b.BtnIdx(), 0);
+  ASSERT_EQ(BtnIdx(b), 0);
   {
     SCOPED_TRACE("pointer over the button");
     const TBitmap& face = bench.Paint();
@@ -144,14 +145,14 @@ TEST(GlassFace, CornerColourTree) {
     b.SetColorFrame(c.Frame);
     b.SetTabStop(true);
     bench.Mouse(TMouseAction::Move, 5, 10);
-    ASSERT_EQ(b.BtnIdx(), 0);
+    ASSERT_EQ(BtnIdx(b), 0);
     EXPECT_EQ(bench.Paint().GetPixelRGB(W / 2, 0), Grey(c.Expected)) << "frame stage";
     EXPECT_EQ(bench.Paint().GetPixelRGB(0, 0), Grey(c.TL)) << "the corner itself";
     bench.MoveAway();
     b.SetFocus();
     ProcessEvents();
     ASSERT_TRUE(b.Focused());
-    ASSERT_EQ(b.BtnIdx(), -1);
+    ASSERT_EQ(BtnIdx(b), -1);
     EXPECT_EQ(bench.Paint().GetPixelRGB(W / 2, 0), Grey(c.Expected)) << "focus stage";
   }
 }
@@ -244,8 +245,8 @@ TEST_P(GlassSituations, StagesSeenOnPixels) {
   const int zone = s.Action == TAction::None ? -1
                    : (s.Action == TAction::HoverMain || s.Action == TAction::PressMain) ? 0 : 1;
   ASSERT_EQ(b.Focused(), s.Focused);
-  ASSERT_EQ(b.BtnIdx(), zone);
-  ASSERT_EQ(b.ButtonDown(), pressing);
+  ASSERT_EQ(BtnIdx(b), zone);
+  ASSERT_EQ(ButtonDown(b), pressing);
 
   const TBitmap& face = bench.Paint();
   const TColor K = CornerTree(face, clBlack);
@@ -298,7 +299,7 @@ TEST_P(GlassSituations, StagesSeenOnPixels) {
   // The content: the image's first pixel at (4, 11) or (5, 12); the arrow's bar at row 11 or 12.
   EXPECT_EQ(face.GetPixelRGB(4, 11) == kImageColor, !s.ImageShifted) << "image at its place";
   EXPECT_EQ(face.GetPixelRGB(8, 15) == kImageColor, s.ImageShifted) << "image moved by one";
-  const TPoint a = b.ArrowPos();
+  const TPoint a = ArrowPos(b);
   EXPECT_EQ(face.GetPixelRGB(a.X + 2, a.Y + 2) == kFontColor, s.ArrowShifted == 0) << "arrow at its place";
   EXPECT_EQ(face.GetPixelRGB(a.X + 9, a.Y + 3) == kFontColor, s.ArrowShifted == 1) << "arrow moved by one";
 
@@ -312,7 +313,7 @@ TEST_P(GlassSituations, StagesSeenOnPixels) {
     }
   }
   // What reached the window is the face bitmap.
-  EXPECT_EQ(PixelsOf(face), PixelsOf(b.FaceBitmap()));
+  EXPECT_EQ(PixelsOf(face), PixelsOf(FaceBitmap(b)));
 
   if (pressing) bench.Mouse(TMouseAction::Release, s.Action == TAction::PressMain ? mainX : arrowX, y);
 }
@@ -377,8 +378,8 @@ TEST(GlassFace, IdleShowsExactlyTheParentBackground) {
   TqvGlassButton* other = make(50);
   ShowAndWait(form);
   SendMouse(form, TMouseAction::Move, mbLeft, 85, 15);  // over the other one only
-  ASSERT_EQ(other->BtnIdx(), 0);
-  ASSERT_EQ(idle->BtnIdx(), -1);
+  ASSERT_EQ(BtnIdx(*other), 0);
+  ASSERT_EQ(BtnIdx(*idle), -1);
   other->UpdateSurface(true);
   panel->UpdateSurface(true);
   idle->UpdateSurface(true);
@@ -439,8 +440,8 @@ TEST(GlassFace, VerySmallFaces) {
         EXPECT_EQ(face.Height(), sz.H);
         if (sz.W > 0 && sz.H > 0) bench.Mouse(TMouseAction::Press, sz.W - 1, sz.H - 1);
         b.DrawButton();
-        EXPECT_EQ(b.FaceBitmap().Width(), sz.W);
-        EXPECT_EQ(b.FaceBitmap().Height(), sz.H);
+        EXPECT_EQ(FaceBitmap(b).Width(), sz.W);
+        EXPECT_EQ(FaceBitmap(b).Height(), sz.H);
         if (sz.W > 0 && sz.H > 0) bench.Mouse(TMouseAction::Release, sz.W - 1, sz.H - 1);
       }
     }
@@ -484,9 +485,9 @@ TEST(GlassFace, WithoutParentStartsFromButtonFace) {
   b.SetBounds(0, 0, 30, 12);
   b.SetCaption("");
   b.SetShadowStyle(ssNone);
-  b.FaceBitmap().SetSize(30, 12);
+  FaceBitmap(b).SetSize(30, 12);
   for (int y = 0; y < 12; ++y)
-    for (int x = 0; x < 30; ++x) b.FaceBitmap().SetPixelRGB(x, y, clRed);
+    for (int x = 0; x < 30; ++x) FaceBitmap(b).SetPixelRGB(x, y, clRed);
   b.UpdateSurface(true);
   EXPECT_EQ(PixelsOf(b.Surface()), std::vector<TColor>(30 * 12, ColorToRGB(clBtnFace)));
 }

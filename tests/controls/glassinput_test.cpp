@@ -11,6 +11,7 @@
 #include <QvControls/menus.h>
 #include <QvControls/qvGlassButton.h>
 #include <QvControls/qvVistaPanel.h>
+#include "qvGlassButton_p.h"
 
 using namespace qv;
 
@@ -80,11 +81,11 @@ class GlassInput : public ::testing::Test {
 TEST_F(GlassInput, ZoneBoundaryAtWidth57) {
   for (auto [x, zone] : {std::pair{37, 0}, {38, 1}, {0, 0}, {56, 1}}) {
     Mouse(TMouseAction::Press, x);
-    EXPECT_EQ(button->BtnIdx(), zone) << x;
-    EXPECT_TRUE(button->ButtonDown());
+    EXPECT_EQ(BtnIdx(*button), zone) << x;
+    EXPECT_TRUE(ButtonDown(*button));
     Mouse(TMouseAction::Release, x);
-    EXPECT_EQ(button->BtnIdx(), -1);
-    EXPECT_FALSE(button->ButtonDown());
+    EXPECT_EQ(BtnIdx(*button), -1);
+    EXPECT_FALSE(ButtonDown(*button));
   }
 }
 
@@ -118,8 +119,8 @@ TEST_F(GlassInput, PressAndReleaseZonesPerStyle) {
     Mouse(TMouseAction::Move, c.releaseX);
     Mouse(TMouseAction::Release, c.releaseX);
     EXPECT_EQ(Clicks(), c.expect) << "duo " << c.duo << " arrow " << c.arrow << " " << c.pressX << "->" << c.releaseX;
-    EXPECT_EQ(button->BtnIdx(), -1);
-    EXPECT_FALSE(button->ButtonDown());
+    EXPECT_EQ(BtnIdx(*button), -1);
+    EXPECT_FALSE(ButtonDown(*button));
     log.clear();
     // The menu has just been opened: the next entry clears the flag before the next case.
     Mouse(TMouseAction::Move, 0, mbLeft, 60);
@@ -176,19 +177,19 @@ TEST_F(GlassInput, MenuFlagKeepsStateOnLeaveUntilTheNextEntry) {
   button->SetArrow(true);
   int idxAfterLeave = -2;
   TPopupMenu::SetPopupHook([&](TPopupMenu&, TPoint, TPopupAlignment) {
-    EXPECT_TRUE(button->PopupOpen());
+    EXPECT_TRUE(PopupOpen(*button));
     button->Perform(CM_MOUSELEAVE, 0, 0);
-    idxAfterLeave = button->BtnIdx();
+    idxAfterLeave = BtnIdx(*button);
   });
   button->SetFocus();
   ProcessEvents();
   Key(TKeyAction::Press, VK_DOWN);
   Key(TKeyAction::Release, VK_DOWN);
   EXPECT_EQ(idxAfterLeave, 1);
-  EXPECT_TRUE(button->PopupOpen());
-  EXPECT_EQ(button->BtnIdx(), -1);
+  EXPECT_TRUE(PopupOpen(*button));
+  EXPECT_EQ(BtnIdx(*button), -1);
   button->Perform(CM_MOUSEENTER, 0, 0);
-  EXPECT_FALSE(button->PopupOpen());
+  EXPECT_FALSE(PopupOpen(*button));
 }
 
 TEST_F(GlassInput, EnterClicksOnceInEitherStyle) {
@@ -197,11 +198,11 @@ TEST_F(GlassInput, EnterClicksOnceInEitherStyle) {
     button->SetFocus();
     ProcessEvents();
     Key(TKeyAction::Press, VK_RETURN);
-    EXPECT_TRUE(button->ButtonDown());
-    EXPECT_EQ(button->BtnIdx(), 0);
+    EXPECT_TRUE(ButtonDown(*button));
+    EXPECT_EQ(BtnIdx(*button), 0);
     Key(TKeyAction::Release, VK_RETURN);
-    EXPECT_FALSE(button->ButtonDown());
-    EXPECT_EQ(button->BtnIdx(), -1);
+    EXPECT_FALSE(ButtonDown(*button));
+    EXPECT_EQ(BtnIdx(*button), -1);
     EXPECT_EQ(Clicks(), std::vector<std::string>{"b.OnClick"}) << duo;
     log.clear();
   }
@@ -221,9 +222,9 @@ TEST_F(GlassInput, UpAndDownOpenTheMenuOnlyWithArrow) {
     ProcessEvents();
     for (std::uint16_t vk : {VK_DOWN, VK_UP}) {
       Key(TKeyAction::Press, vk);
-      EXPECT_EQ(button->ButtonDown(), c.arrow);
+      EXPECT_EQ(ButtonDown(*button), c.arrow);
       Key(TKeyAction::Release, vk);
-      EXPECT_FALSE(button->ButtonDown());
+      EXPECT_FALSE(ButtonDown(*button));
       EXPECT_EQ(Clicks(), c.expect) << c.arrow << c.duo;
       EXPECT_TRUE(button->Focused());  // consumed: the focus does not move
       log.clear();
@@ -252,7 +253,7 @@ TEST_F(GlassInput, DoubleClickClicksTwiceRightClickNever) {
   Mouse(TMouseAction::Click, 10, mbRight);
   EXPECT_EQ(Clicks(), std::vector<std::string>{});
   EXPECT_TRUE(button->Focused());  // a right press takes the focus too
-  EXPECT_EQ(button->BtnIdx(), -1);
+  EXPECT_EQ(BtnIdx(*button), -1);
 }
 
 TEST_F(GlassInput, WithoutTabStopAClickKeepsTheFocusWhereItWas) {
@@ -268,12 +269,12 @@ TEST_F(GlassInput, HoverFollowsTheZoneAndEntryAndExitFire) {
   Mouse(TMouseAction::Move, 0, mbLeft, 60);
   log.clear();
   Mouse(TMouseAction::Move, 10);
-  EXPECT_EQ(button->BtnIdx(), 0);
-  EXPECT_FALSE(button->ButtonDown());
+  EXPECT_EQ(BtnIdx(*button), 0);
+  EXPECT_FALSE(ButtonDown(*button));
   Mouse(TMouseAction::Move, 45);
-  EXPECT_EQ(button->BtnIdx(), 1);
+  EXPECT_EQ(BtnIdx(*button), 1);
   Mouse(TMouseAction::Move, 10, mbLeft, 60);
-  EXPECT_EQ(button->BtnIdx(), -1);
+  EXPECT_EQ(BtnIdx(*button), -1);
   EXPECT_EQ(log, (std::vector<std::string>{"b.OnMouseEnter", "b.OnMouseLeave"}));
 }
 
@@ -282,8 +283,8 @@ TEST_F(GlassInput, MovingWhileHeldKeepsThePressedSection) {
   Mouse(TMouseAction::Move, 10);
   Mouse(TMouseAction::Press, 10);
   Mouse(TMouseAction::Move, 45);
-  EXPECT_EQ(button->BtnIdx(), 0);
-  EXPECT_TRUE(button->ButtonDown());
+  EXPECT_EQ(BtnIdx(*button), 0);
+  EXPECT_TRUE(ButtonDown(*button));
   Mouse(TMouseAction::Release, 45);
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "glass_bench.h"
+#include "qvGlassButton_p.h"
 
 using namespace qv;
 
@@ -53,17 +54,16 @@ TEST(GlassLayout, Cases) {
     b->SetImageSpacing(c.Spacing);
     b->SetImageIdx(c.ImageIdx);
     if (c.ListCount >= 0) b->SetImages(MakeSolidList(&owner, c.ListW, c.ListH, c.ListCount, clRed));
-    b->CalcLayout();
-    EXPECT_EQ(b->ArrowPos(), c.Arrow);
-    EXPECT_EQ(b->GlyphPos(), c.Glyph);
-    EXPECT_EQ(b->TextPos().X, c.TextX);
-    const int textHeight = b->FaceBitmap().Canvas().TextExtent("Open...").cy;
+    EXPECT_EQ(ArrowPos(*b), c.Arrow);
+    EXPECT_EQ(GlyphPos(*b), c.Glyph);
+    EXPECT_EQ(TextPos(*b).X, c.TextX);
+    const int textHeight = FaceBitmap(*b).Canvas().TextExtent("Open...").cy;
     // Centred, the odd pixel below: the gap below is the gap above or one more.
-    const int above = b->TextPos().Y, below = c.H - textHeight - above;
+    const int above = TextPos(*b).Y, below = c.H - textHeight - above;
     EXPECT_TRUE(below == above || below == above + 1) << above << " above, " << below << " below";
     if (c.ListCount >= 0 && c.ImageIdx != -1) {
-      const int imageBelow = c.H - c.ListH - b->GlyphPos().Y;
-      EXPECT_TRUE(imageBelow == b->GlyphPos().Y || imageBelow == b->GlyphPos().Y + 1);
+      const int imageBelow = c.H - c.ListH - GlyphPos(*b).Y;
+      EXPECT_TRUE(imageBelow == GlyphPos(*b).Y || imageBelow == GlyphPos(*b).Y + 1);
     }
   }
 }
@@ -73,10 +73,9 @@ TEST(GlassLayout, Cases) {
 TEST(GlassLayout, DefaultCaptionRow) {
   TqvGlassButton b(nullptr);
   b.SetCaption("Open...");
-  const int textHeight = b.FaceBitmap().Canvas().TextExtent("Open...").cy;
+  const int textHeight = FaceBitmap(b).Canvas().TextExtent("Open...").cy;
   if (textHeight != 13) GTEST_SKIP() << "the default font measures " << textHeight << " pixels here, not 13";
-  b.CalcLayout();
-  EXPECT_EQ(b.TextPos(), (TPoint{4, 7}));
+  EXPECT_EQ(TextPos(b), (TPoint{4, 7}));
 }
 
 // A caption taller than the face, in the font the last paint gave the face: centred with a
@@ -89,9 +88,9 @@ TEST(GlassLayout, CaptionTallerThanFaceIsCentred) {
     b.SetCaption(caption);
     b.Font().SetHeight(-40);
     b.UpdateSurface(true);  // the paint hands the font to the face's canvas
-    const int textHeight = b.FaceBitmap().Canvas().TextExtent(caption).cy;
+    const int textHeight = FaceBitmap(b).Canvas().TextExtent(caption).cy;
     ASSERT_GT(textHeight, 27);
-    const int above = b.TextPos().Y, below = 27 - textHeight - above;
+    const int above = TextPos(b).Y, below = 27 - textHeight - above;
     EXPECT_LT(above, 0);
     EXPECT_GT(above + textHeight, 0);
     EXPECT_TRUE(below == above || below == above + 1) << above << " above, " << below << " below";
@@ -105,18 +104,15 @@ TEST(GlassLayout, FollowsCurrentSizeAndSettings) {
   b->SetImages(MakeSolidList(&owner, 16, 16, 1, clRed));
   b->SetImageIdx(0);
   b->SetBounds(0, 0, 57, 27);
-  b->CalcLayout();
-  EXPECT_EQ(b->GlyphPos(), (TPoint{4, 5}));
+  EXPECT_EQ(GlyphPos(*b), (TPoint{4, 5}));
   b->SetBounds(0, 0, 100, 41);
   b->SetImageOffset(9);
-  b->CalcLayout();
-  EXPECT_EQ(b->ArrowPos(), (TPoint{85, 16}));
-  EXPECT_EQ(b->GlyphPos(), (TPoint{9, 12}));
-  EXPECT_EQ(b->TextPos().X, 29);
+  EXPECT_EQ(ArrowPos(*b), (TPoint{85, 16}));
+  EXPECT_EQ(GlyphPos(*b), (TPoint{9, 12}));
+  EXPECT_EQ(TextPos(*b).X, 29);
   b->SetImages(nullptr);
-  b->CalcLayout();
-  EXPECT_EQ(b->GlyphPos(), (TPoint{9, 0}));
-  EXPECT_EQ(b->TextPos().X, 9);
+  EXPECT_EQ(GlyphPos(*b), (TPoint{9, 0}));
+  EXPECT_EQ(TextPos(*b).X, 9);
 }
 
 }  // namespace

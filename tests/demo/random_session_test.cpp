@@ -17,6 +17,7 @@
 #include "automation.h"
 #include <QvControls/streaming.h>
 #include "Unit1.h"
+#include "qvGlassButton_p.h"
 
 using namespace qv;
 using namespace qvdemo;
@@ -102,8 +103,8 @@ TEST(RandomSession, DemoFormHoldsItsInvariants) {
         SendMouse(*form, TMouseAction::Release, mbLeft, x, y);
         leftDown = false;
         if (pressed) {
-          EXPECT_EQ(pressed->BtnIdx(), -1) << "after a release, event " << i;
-          EXPECT_FALSE(pressed->ButtonDown()) << "after a release, event " << i;
+          EXPECT_EQ(BtnIdx(*pressed), -1) << "after a release, event " << i;
+          EXPECT_FALSE(ButtonDown(*pressed)) << "after a release, event " << i;
           ++releasesChecked;
         }
         pressed = nullptr;

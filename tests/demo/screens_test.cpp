@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "Unit1.h"
+#include "qvGlassButton_p.h"
 
 using namespace qv;
 using namespace qvdemo;
@@ -44,8 +45,8 @@ std::vector<TRect> TextAreas() {
       origin.X += p->Left();
       origin.Y += p->Top();
     }
-    const TSize ext = b->FaceBitmap().Canvas().TextExtent(b->Caption());
-    TRect r{b->TextPos().X, b->TextPos().Y, b->TextPos().X + ext.cx, b->TextPos().Y + ext.cy};
+    const TSize ext = FaceBitmap(*b).Canvas().TextExtent(b->Caption());
+    TRect r{TextPos(*b).X, TextPos(*b).Y, TextPos(*b).X + ext.cx, TextPos(*b).Y + ext.cy};
     InflateRect(r, kTextMargin, kTextMargin);
     TRect inside;
     IntersectRect(inside, r, TRect{0, 0, b->Width(), b->Height()});

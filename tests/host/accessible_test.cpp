@@ -16,6 +16,7 @@
 #include <QvControls/menus.h>
 #include <QvControls/qvGlassButton.h>
 #include <QvControls/qvVistaPanel.h>
+#include "qvGlassButton_p.h"
 
 using namespace qv;
 
@@ -149,7 +150,7 @@ TEST_F(Accessibility, PressClicksAsEnterDoes) {
 
   b->doAction(QAccessibleActionInterface::pressAction());
   EXPECT_EQ(log, (std::vector<std::string>{"Open.OnKeyDown " + enter, "Open.OnKeyUp " + enter, "Open.OnClick"}));
-  EXPECT_FALSE(plain->ButtonDown());
+  EXPECT_FALSE(ButtonDown(*plain));
   // A duo button's press is its main section: a click, no menu.
   log.clear();
   d->doAction(QAccessibleActionInterface::pressAction());

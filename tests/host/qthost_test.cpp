@@ -19,6 +19,7 @@
 #include <QvControls/menus.h>
 #include <QvControls/qvGlassButton.h>
 #include <QvControls/qvVistaPanel.h>
+#include "qvGlassButton_p.h"
 
 using namespace qv;
 
@@ -111,7 +112,7 @@ TEST(QtLayouts, AButtonInALayoutKeepsItsHeightAndTakesTheWidth) {
   EXPECT_EQ(button->BoundsRect(), Rect(0, 0, 200, 27));
   button->UpdateSurface();
   EXPECT_EQ(button->Surface().Width(), 200);
-  EXPECT_EQ(button->FaceBitmap().Width(), 200);  // the face was composed at the new size
+  EXPECT_EQ(FaceBitmap(*button).Width(), 200);  // the face was composed at the new size
 }
 
 // ---------------------------------------------------------------------------------------------

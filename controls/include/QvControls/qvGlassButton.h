@@ -19,6 +19,11 @@ namespace qv {
 
 enum TShadowStyle : std::uint8_t { ssNone, ssGlow, ssDrop };
 
+struct TGlassFaceState;  // what one paint composes the face from (private)
+namespace detail {
+struct TGlassButtonAccess;
+}
+
 // The button posts this to itself to open its drop-down menu after the current input handler.
 constexpr std::uint32_t WM_DROPDOWNMENU = 0x0914;
 
@@ -83,20 +88,9 @@ class QV_EXPORT TqvGlassButton : public TCustomControl {
   TNotifyEvent OnMouseEnter;
   TNotifyEvent OnMouseLeave;
 
-  // Read-only views of the interaction and layout state, for hosts and tests.
-  int BtnIdx() const { return FBtnIdx; }
-  bool ButtonDown() const { return FButtonDown; }
-  bool PopupOpen() const { return FPopup; }
-  std::uint8_t Gloss() const { return FGloss; }
-  TRGB24 GlowColorRGB() const { return GlowColor; }
-  TBitmap& FaceBitmap() { return *FBmp; }
-
-  // Face composition (public so hosts and benchmarks can compose a face directly).
+  // Composes the face from the button's present state and copies it to the window (a paint
+  // without the window system: benchmarks compose faces directly).
   void DrawButton();
-  void CalcLayout();
-  TPoint ArrowPos() const { return {ArrowX, ArrowY}; }
-  TPoint GlyphPos() const { return {GlyphX, GlyphY}; }
-  TPoint TextPos() const { return {TextX, TextY}; }
 
   // Tints ARect of ABitmap toward AColor by ALevel/256, with the gloss band when Glossy is set.
   void TintRect(TBitmap* ABitmap, const TRect& ARect, TColor AColor, std::uint8_t ALevel);
@@ -125,20 +119,18 @@ class QV_EXPORT TqvGlassButton : public TCustomControl {
   void CMMouseLeave(TMessage& Message);
   void WMDropDownMenu(TMessage& Message);
 
+  friend struct detail::TGlassButtonAccess;
+  // The snapshot of one paint (qvGlassButton_p.h), its layout part, and the face drawn from it.
+  void InitFaceState(TGlassFaceState& AState) const;
+  void CalcLayout(TGlassFaceState& AState) const;
   void DrawParentBackground(TCanvas& ACanvas);
-  void DrawArrow(bool APressed);
-  void DrawContent(bool APressed, bool AWithArrow);
+  void DrawArrow(const TGlassFaceState& AState, bool APressed);
+  void DrawContent(const TGlassFaceState& AState, bool APressed, bool AWithArrow);
   bool InArrowZone(int X) const;
   bool HasImage() const;
   bool ShowsPressed() const;  // the face is drawn pressed
 
   // Fields, in declared order.
-  int ArrowX = 0;
-  int ArrowY = 0;
-  int GlyphX = 0;
-  int GlyphY = 0;
-  int TextX = 0;
-  int TextY = 0;
   TBitmap* FBmp = nullptr;
   bool FArrow = false;
   int FBlurLevel = 0;
