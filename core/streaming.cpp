@@ -12,7 +12,7 @@
 namespace qv {
 
 // Defined in platform_classes.cpp; run once, before the first look-up or registration.
-void RegisterPlatformClasses();
+void RegisterCoreClasses();
 
 namespace {
 
@@ -38,10 +38,10 @@ struct TRegistry {
 
 TRegistry& Registry() {
   static TRegistry registry;
-  static bool platformRegistered = false;
-  if (!platformRegistered) {
-    platformRegistered = true;  // first, as the platform's registrations come back here
-    RegisterPlatformClasses();
+  static bool coreRegistered = false;
+  if (!coreRegistered) {
+    coreRegistered = true;  // first, as the core's registrations come back here
+    RegisterCoreClasses();
   }
   return registry;
 }

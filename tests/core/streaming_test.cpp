@@ -1,5 +1,5 @@
 // The form description: every value kind read and written back, declared defaults, the reader's
-// errors with their lines (nothing half-built after one), and the platform classes' trees.
+// errors with their lines (nothing half-built after one), and the core classes' trees.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -363,7 +363,7 @@ TEST_F(Streaming, HexDataOfMegabytesIsAccepted) {
   EXPECT_EQ(root.Data.back(), 0xA5);
 }
 
-// The platform's classes: controls become children of the form or panel they are written in,
+// The core's classes: controls become children of the form or panel they are written in,
 // image lists and popup menus are only owned, menu items join their menu; design positions,
 // DesignSize and TabOrder come back, ExplicitTop is accepted and not written.
 TEST_F(Streaming, PlatformClassesBuildTheirTrees) {

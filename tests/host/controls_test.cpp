@@ -21,7 +21,9 @@ namespace {
 
 std::string ButtonName(TMouseButton b) { return b == mbLeft ? "L" : b == mbRight ? "R" : "M"; }
 
-std::string At(int x, int y) { return "@" + std::to_string(x) + "," + std::to_string(y); }
+// Strings here are built by appending: GCC 12 warns falsely (-Wrestrict, inside
+// std::string's insert) on "literal" + std::string in optimised builds.
+std::string At(int x, int y) { return std::string("@").append(std::to_string(x)).append(",").append(std::to_string(y)); }
 
 // A custom control that writes down every notification the base gives it.
 class TProbe : public TCustomControl {
@@ -52,8 +54,8 @@ class TProbe : public TCustomControl {
   void MouseMove(TShiftState s, int x, int y) override {
     Note("move" + At(x, y) + ((s & ssLeft) ? "+left" : ""));
   }
-  void KeyDown(std::uint16_t& Key, TShiftState) override { Note("keydown:" + std::to_string(Key)); }
-  void KeyUp(std::uint16_t& Key, TShiftState) override { Note("keyup:" + std::to_string(Key)); }
+  void KeyDown(std::uint16_t& Key, TShiftState) override { Note(std::string("keydown:").append(std::to_string(Key))); }
+  void KeyUp(std::uint16_t& Key, TShiftState) override { Note(std::string("keyup:").append(std::to_string(Key))); }
   void Dispatch(TMessage& m) override {
     switch (m.Msg) {
       case CM_MOUSEENTER:

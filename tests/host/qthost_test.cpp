@@ -36,9 +36,10 @@ std::unique_ptr<TqvVistaPanel> MakePanel(int width, const std::vector<int>& left
   panel->SetColorFrame(clGray);
   for (std::size_t i = 0; i < lefts.size(); ++i) {
     auto* b = new TqvGlassButton(panel.get());
-    b->SetName("b" + std::to_string(i));
+    // Appended: GCC 12 warns falsely (-Wrestrict) on "literal" + std::string in optimised builds.
+    b->SetName(std::string("b").append(std::to_string(i)));
     b->SetBounds(lefts[i], 3, 70, 26);
-    b->SetCaption("Button " + std::to_string(i));
+    b->SetCaption(std::string("Button ").append(std::to_string(i)));
     b->SetTabStop(true);
   }
   return panel;

@@ -1,4 +1,4 @@
-// The host layer's own classes in the form-description registry: TForm, TPanel, TImageList,
+// The core's own classes in the form-description registry: TForm, TPanel, TImageList,
 // TPopupMenu and TMenuItem.
 #include <QvControls/extctrls.h>
 #include <QvControls/forms.h>
@@ -31,7 +31,7 @@ std::vector<TComponent*> ItemsOf(const TMenuItem& parent) {
 
 }  // namespace
 
-void RegisterPlatformClasses() {
+void RegisterCoreClasses() {
   RegisterClass(FormClass<TForm>("TForm"));
 
   using P = TPanel;
