@@ -109,6 +109,56 @@ TEST(Driver, PointerEntryAndExitAreTraced) {
   EXPECT_EQ(r.lines, (Lines{"btnGlass1.OnMouseEnter", "btnGlass1.OnMouseLeave"}));
 }
 
+// A point at the form's origin is delivered there, by every command that takes a point: b
+// covers (0, 0), c the middle of the form, where QtTest puts a null point.
+TEST(Driver, PointZeroZeroIsTheFormsOrigin) {
+  QTemporaryDir dir;
+  const QString form = WriteLines(dir, "corner.dfm",
+                                  {"object Form1: TForm1", "  ClientHeight = 40", "  ClientWidth = 120",
+                                   "  object b: TqvGlassButton", "    Left = 0", "    Top = 0", "    Width = 20",
+                                   "    Height = 9", "  end", "  object c: TqvGlassButton", "    Left = 50",
+                                   "    Top = 15", "    Width = 20", "    Height = 10", "  end", "end"});
+  struct Case {
+    const char* script;
+    Lines expect;
+  };
+  const Case cases[]{
+      {"move 0 0\n", {"b.OnMouseEnter"}},
+      {"click 0 0\n", {"b.OnMouseEnter", "b.OnClick"}},
+      {"press left 0 0\nrelease left 0 0\n", {"b.OnMouseEnter", "b.OnClick"}},
+      {"dblclick 0 0\n", {"b.OnMouseEnter", "b.OnClick", "b.OnClick"}},
+      {"move 60 20\nclick 0 0\n", {"c.OnMouseEnter", "c.OnMouseLeave", "b.OnMouseEnter", "b.OnClick"}},
+  };
+  for (const Case& c : cases) {
+    const TRun r = RunDemo({"--form", form, "--trace"}, c.script);
+    EXPECT_EQ(r.status, 0) << c.script << r.err;
+    EXPECT_EQ(r.lines, c.expect) << c.script;
+  }
+}
+
+// The pointer starts outside the form: a trace holds only what the script's lines caused, from
+// the first line to the program's end.
+TEST(Driver, TraceHoldsOnlyWhatTheScriptCaused) {
+  struct Case {
+    const char* script;
+    Lines expect;
+  };
+  const Case cases[]{
+      {"", {}},
+      {"focus btnGlass3\n", {}},
+      {"move 230 15\n", {}},  // between btnGlass5 and btnGlass2
+      {"move 100 15\n", {"btnGlass3.OnMouseEnter"}},
+      {"move 13 15\nmove 100 15\n", {"btnGlass1.OnMouseEnter", "btnGlass1.OnMouseLeave", "btnGlass3.OnMouseEnter"}},
+      {"move 13 15\nmove 13 500\nmove 13 15\n",
+       {"btnGlass1.OnMouseEnter", "btnGlass1.OnMouseLeave", "btnGlass1.OnMouseEnter"}},
+  };
+  for (const Case& c : cases) {
+    const TRun r = RunDemo({"--trace"}, c.script);
+    EXPECT_EQ(r.status, 0) << c.script << r.err;
+    EXPECT_EQ(r.lines, c.expect) << c.script;
+  }
+}
+
 TEST(Driver, ErrorsNameTheLineAndExitWith2) {
   struct Case {
     std::string script;
