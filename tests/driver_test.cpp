@@ -85,6 +85,7 @@ TEST(Driver, TracesPerScript) {
       {"single arrow button clicks then opens at its bottom-right", "click 308 15\n",
        {"btnGlass2.OnClick", "btnGlass2.OnPopup", "popup pmTest at 371,29 paRight"}},
       {"Enter clicks once", "focus btnGlass1\nkey Enter\n", {"btnGlass1.OnClick"}},
+      {"Enter released after Tab clicks nobody", "focus btnGlass1\nkeydown Enter\nkey Tab\nkeyup Enter\n", {}},
       {"double click clicks twice", "dblclick 13 15\n", {"btnGlass1.OnClick", "btnGlass1.OnClick"}},
       {"right click fires nothing", "move 13 15\npress right 13 15\nrelease right 13 15\n", {}},
       {"Down opens the menu of a duo button", "focus btnGlass5\nkeydown Down\nkeyup Down\n",
