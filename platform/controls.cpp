@@ -26,8 +26,10 @@ void TControl::SetParent(TWinControl* AParent) {
 }
 
 void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
-  if (AWidth < 0) AWidth = 0;
-  if (AHeight < 0) AHeight = 0;
+  ALeft = std::clamp(ALeft, -kMaxExtent, kMaxExtent);
+  ATop = std::clamp(ATop, -kMaxExtent, kMaxExtent);
+  AWidth = std::clamp(AWidth, 0, kMaxExtent);
+  AHeight = std::clamp(AHeight, 0, kMaxExtent);
   if (ALeft == FLeft && ATop == FTop && AWidth == FWidth && AHeight == FHeight) return;
   FLeft = ALeft;
   FTop = ATop;

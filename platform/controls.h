@@ -64,6 +64,12 @@ struct TCreateParams {
   std::uint32_t ExStyle = 0;
 };
 
+// The largest width or height of a control or a form, and the bound of a control's position
+// (-kMaxExtent to kMaxExtent). Bounds and client sizes are kept within it, so whatever a form
+// description writes is read back; the description reader and the driver's script refuse
+// anything beyond it.
+inline constexpr int kMaxExtent = 65535;
+
 class TControl : public TComponent {
  public:
   explicit TControl(TComponent* AOwner);
@@ -81,6 +87,7 @@ class TControl : public TComponent {
   void SetTop(int v) { SetBounds(FLeft, v, FWidth, FHeight); }
   void SetWidth(int v) { SetBounds(FLeft, FTop, v, FHeight); }
   void SetHeight(int v) { SetBounds(FLeft, FTop, FWidth, v); }
+  // Keeps the position within -kMaxExtent to kMaxExtent and the size within 0 to kMaxExtent.
   virtual void SetBounds(int ALeft, int ATop, int AWidth, int AHeight);
   TRect BoundsRect() const { return TRect{FLeft, FTop, FLeft + FWidth, FTop + FHeight}; }
 

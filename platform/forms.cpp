@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QWidget>
+#include <algorithm>
 
 #include "qvwidget_p.h"
 
@@ -35,8 +36,8 @@ TSize TForm::FrameExtra() const {
 }
 
 void TForm::SetClientSize(int w, int h) {
-  w = std::max(0, w);
-  h = std::max(0, h);
+  w = std::clamp(w, 0, kMaxExtent);
+  h = std::clamp(h, 0, kMaxExtent);
   const TSize extra = FrameExtra();
   if (w == FClientWidth && h == FClientHeight && FWidth == w + extra.cx && FHeight == h + extra.cy) return;
   FClientWidth = w;

@@ -368,9 +368,9 @@ inline const std::vector<std::string>& AnchorNames() {
   return names;
 }
 
-// Positions and sizes as window systems take them (16 bits), so that no sum of them overflows.
-inline constexpr std::pair<std::int64_t, std::int64_t> kPositionRange{-32768, 32767};
-inline constexpr std::pair<std::int64_t, std::int64_t> kSizeRange{0, 32767};
+// Positions and sizes as controls hold them (kMaxExtent).
+inline constexpr std::pair<std::int64_t, std::int64_t> kPositionRange{-kMaxExtent, kMaxExtent};
+inline constexpr std::pair<std::int64_t, std::int64_t> kSizeRange{0, kMaxExtent};
 
 template <class T> TPropInfo LeftProp() {
   return IntProp<T>("Left", [](T& c) { return c.Left(); }, [](T& c, int v) { c.SetLeft(v); }, std::nullopt, kPositionRange);
@@ -384,7 +384,7 @@ template <class T> TPropInfo WidthProp() {
 template <class T> TPropInfo HeightProp() {
   return IntProp<T>("Height", [](T& c) { return c.Height(); }, [](T& c, int v) { c.SetHeight(v); }, std::nullopt, kSizeRange);
 }
-// Left, Top, Width, Height: always written; positions -32768 to 32767, sizes 0 to 32767.
+// Left, Top, Width, Height: always written; positions -kMaxExtent to kMaxExtent, sizes 0 to kMaxExtent.
 template <class T> std::vector<TPropInfo> BoundsProps() { return Props(LeftProp<T>(), TopProp<T>(), WidthProp<T>(), HeightProp<T>()); }
 
 template <class T> TPropInfo AlignProp() {

@@ -232,6 +232,25 @@ TEST(Driver, DumpReadsBackIdentically) {
   EXPECT_EQ(second.lines, first.lines);
 }
 
+// What the driver's resize and set leave, the dump writes and the reader takes back; what no
+// control could hold, the script refuses.
+TEST(Driver, DumpAfterResizeReadsBack) {
+  QTemporaryDir dir;
+  for (const char* script : {"resize 40000 171\n", "set btnGlass2.Left 40000\nresize 40000 171\n"}) {
+    const TRun first = RunDemo({"--dump-form"}, script);
+    ASSERT_EQ(first.status, 0) << script << first.err;
+    const TRun second = RunDemo({"--form", WriteLines(dir, "dump.dfm", first.lines), "--dump-form"});
+    ASSERT_EQ(second.status, 0) << script << second.err;
+    EXPECT_EQ(second.lines, first.lines) << script;
+  }
+  for (const char* script : {"resize 65536 171\n", "resize 380 65536\n", "set btnGlass2.Left 65536\n",
+                             "set Form1.ClientWidth 65536\n"}) {
+    const TRun r = RunDemo({}, script);
+    EXPECT_EQ(r.status, 2) << script;
+    EXPECT_NE(r.err.find("line 1"), std::string::npos) << script << r.err;
+  }
+}
+
 // A ColorDown equal to its declared default is not written, and so comes back with the
 // constructor's black.
 TEST(Driver, DeclaredDefaultRoundTrip) {

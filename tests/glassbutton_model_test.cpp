@@ -134,13 +134,16 @@ TEST(GlassButtonModel, FreedReferencesAreForgottenAndOutliveTheButton) {
 
 namespace {
 
-// Bounds far beyond what a window system can show are kept as given and do not fail.
+// Bounds far beyond what a window system can show are held at the largest extent (what a form
+// description reads back) and do not fail.
 TEST(GlassButtonModel, ExtremeBoundsAreKept) {
   TForm form(nullptr);
   auto* b = new TqvGlassButton(&form);
   b->SetBounds(2147483647, -2147483647, 2147483647, 2147483647);
-  EXPECT_EQ(b->Left(), 2147483647);
-  EXPECT_EQ(b->Width(), 2147483647);
+  EXPECT_EQ(b->Left(), kMaxExtent);
+  EXPECT_EQ(b->Top(), -kMaxExtent);
+  EXPECT_EQ(b->Width(), kMaxExtent);
+  EXPECT_EQ(b->Height(), kMaxExtent);
   b->SetBounds(3, 3, 57, 27);
   b->UpdateSurface(true);
   EXPECT_EQ(b->Surface().Width(), 57);
