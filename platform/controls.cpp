@@ -73,6 +73,32 @@ void TControl::SetCaption(const std::string& s) {
   Perform(CM_TEXTCHANGED, 0, 0);
 }
 
+void TControl::SetShowHint(bool v) {
+  FShowHint = v;
+  ApplyCursorAndHint();
+}
+
+void TControl::SetHint(const std::string& h) {
+  FHint = h;
+  ApplyCursorAndHint();
+}
+
+void TControl::SetCursor(TCursor c) {
+  FCursor = c;
+  ApplyCursorAndHint();
+}
+
+void TControl::SetCustomHint(TComponent* c) {
+  if (FCustomHint) RemoveFreeNotification(FCustomHint);
+  FCustomHint = c;
+  if (FCustomHint) FreeNotification(FCustomHint);
+}
+
+void TControl::Notification(TComponent* AComponent, TOperation Operation) {
+  TComponent::Notification(AComponent, Operation);
+  if (Operation == opRemove && AComponent == FCustomHint) FCustomHint = nullptr;
+}
+
 // While the caption still shows the name, a rename outside of loading carries over to it.
 void TControl::SetName(const std::string& AName) {
   const bool follow = (FControlStyle & csSetCaption) && !HasState(csLoading) &&
@@ -292,6 +318,48 @@ void TWinControl::ApplyBounds() {
   FWidget->setGeometry(left, top, std::clamp(FWidth, 0, kLimit - std::max(left, 0)),
                        std::clamp(FHeight, 0, kLimit - std::max(top, 0)));
   FWidget->FSettingGeometry = false;
+}
+
+namespace {
+
+// The cursor's Qt shape; false for crDefault and for numbers without a shape (the parent's cursor).
+bool CursorShape(TCursor c, Qt::CursorShape& shape) {
+  switch (c) {
+    case crNone: shape = Qt::BlankCursor; return true;
+    case crArrow: shape = Qt::ArrowCursor; return true;
+    case crCross: shape = Qt::CrossCursor; return true;
+    case crIBeam: shape = Qt::IBeamCursor; return true;
+    case crSizeNESW: shape = Qt::SizeBDiagCursor; return true;
+    case crSizeNS: shape = Qt::SizeVerCursor; return true;
+    case crSizeNWSE: shape = Qt::SizeFDiagCursor; return true;
+    case crSizeWE: shape = Qt::SizeHorCursor; return true;
+    case crUpArrow: shape = Qt::UpArrowCursor; return true;
+    case crHourGlass:
+    case crSQLWait: shape = Qt::WaitCursor; return true;
+    case crDrag:
+    case crMultiDrag: shape = Qt::DragCopyCursor; return true;
+    case crNoDrop:
+    case crNo: shape = Qt::ForbiddenCursor; return true;
+    case crHSplit: shape = Qt::SplitHCursor; return true;
+    case crVSplit: shape = Qt::SplitVCursor; return true;
+    case crAppStart: shape = Qt::BusyCursor; return true;
+    case crHelp: shape = Qt::WhatsThisCursor; return true;
+    case crHandPoint: shape = Qt::PointingHandCursor; return true;
+    case crSizeAll: shape = Qt::SizeAllCursor; return true;
+    default: return false;
+  }
+}
+
+}  // namespace
+
+void TWinControl::ApplyCursorAndHint() {
+  if (!FWidget) return;
+  Qt::CursorShape shape;
+  if (CursorShape(FCursor, shape))
+    FWidget->setCursor(shape);
+  else
+    FWidget->unsetCursor();
+  FWidget->setToolTip(FShowHint ? QString::fromStdString(FHint) : QString());
 }
 
 void TWinControl::SetVisible(bool v) {

@@ -59,6 +59,8 @@ TColor ExpectColor(const TValue& v);
 std::uint8_t ExpectCharset(const TValue& v);
 std::vector<std::int64_t> ExpectIntList(const TValue& v, std::int64_t lo, std::int64_t hi);
 
+TCursor ExpectCursor(const TValue& v);
+TValue CursorValue(TCursor c);
 TValue EnumValue(std::int64_t index, const std::vector<std::string>& names);
 TValue SetValue(std::uint64_t bits, const std::vector<std::string>& names);
 TValue ColorValue(TColor c);
@@ -429,6 +431,43 @@ template <class T> TPropInfo ParentFontProp() {
 }
 template <class T> TPropInfo ShowHintProp() {
   return BoolProp<T>("ShowHint", [](T& c) { return c.ShowHint(); }, [](T& c, bool v) { c.SetShowHint(v); }, false);
+}
+// The component's Tag, written when not 0.
+template <class T> TPropInfo TagProp() {
+  return IntProp<T>("Tag", [](T& c) { return c.Tag(); }, [](T& c, std::intptr_t v) { c.SetTag(v); }, 0);
+}
+template <class T> TPropInfo AutoSizeProp() {
+  return BoolProp<T>("AutoSize", [](T& c) { return c.Inert().AutoSize; }, [](T& c, bool v) { c.Inert().AutoSize = v; }, false);
+}
+// What every control publishes after its bounds: AlignWithMargins, Cursor (a name such as
+// crHandPoint, or a number), Hint, HelpType, HelpKeyword, HelpContext, Margins.Left/Top/Right/
+// Bottom, CustomHint (another component of the description), ParentCustomHint; each written
+// when it differs from its declared default (False, crDefault, '', htContext, '', 0, 3 each,
+// none, True).
+template <class T> std::vector<TPropInfo> ControlPublishedProps() {
+  auto margin = [](const char* name, int TMargins::*side) {
+    return IntProp<T>(std::string("Margins.") + name, [side](T& c) { return c.Inert().Margins.*side; },
+                      [side](T& c, int v) { c.Inert().Margins.*side = v; }, 3, kSizeRange);
+  };
+  static const std::vector<std::string> helpTypes{"htKeyword", "htContext"};
+  return Props(
+      BoolProp<T>("AlignWithMargins", [](T& c) { return c.Inert().AlignWithMargins; },
+                  [](T& c, bool v) { c.Inert().AlignWithMargins = v; }, false),
+      published_detail::Converted<T>(
+          "Cursor", [](T& c) { return c.Cursor(); }, [](T& c, TCursor v) { c.SetCursor(v); },
+          [](TCursor v) { return published_detail::CursorValue(v); },
+          [](const TValue& v) { return published_detail::ExpectCursor(v); }, crDefault),
+      StringProp<T>("Hint", [](T& c) { return c.Hint(); }, [](T& c, const std::string& v) { c.SetHint(v); }, std::string()),
+      EnumProp<T>("HelpType", helpTypes, [](T& c) { return c.Inert().HelpType; }, [](T& c, THelpType v) { c.Inert().HelpType = v; },
+                  htContext),
+      StringProp<T>("HelpKeyword", [](T& c) { return c.Inert().HelpKeyword; },
+                    [](T& c, const std::string& v) { c.Inert().HelpKeyword = v; }, std::string()),
+      IntProp<T>("HelpContext", [](T& c) { return c.Inert().HelpContext; }, [](T& c, int v) { c.Inert().HelpContext = v; }, 0),
+      margin("Left", &TMargins::Left), margin("Top", &TMargins::Top), margin("Right", &TMargins::Right),
+      margin("Bottom", &TMargins::Bottom),
+      RefProp<T, TComponent>("CustomHint", [](T& c) { return c.CustomHint(); }, [](T& c, TComponent* v) { c.SetCustomHint(v); }),
+      BoolProp<T>("ParentCustomHint", [](T& c) { return c.Inert().ParentCustomHint; },
+                  [](T& c, bool v) { c.Inert().ParentCustomHint = v; }, true));
 }
 // Written while the control has a place in its parent's tab order (it has a parent).
 template <class T> TPropInfo TabOrderProp() {

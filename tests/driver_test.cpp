@@ -251,6 +251,23 @@ TEST(Driver, DumpAfterResizeReadsBack) {
   }
 }
 
+// The base's published properties are set by a script line and dumped like any other.
+TEST(Driver, SetReachesTheBasePublishedProperties) {
+  const Lines set{"Tag = 3", "Cursor = crHandPoint", "Hint = 'Open a file'", "HelpContext = 5", "Margins.Left = 0",
+                  "ShowHint = True", "AutoSize = True"};
+  std::string script;
+  for (const std::string& l : set)
+    for (const char* control : {"btnGlass1", "vpnlTop"})
+      script += std::string("set ") + control + "." + l.substr(0, l.find(" =")) + " " + l.substr(l.find("= ") + 2) + "\n";
+  const TRun r = RunDemo({"--dump-form"}, script);
+  ASSERT_EQ(r.status, 0) << r.err;
+  for (const char* control : {"btnGlass1", "vpnlTop"}) {
+    const Lines block = BlockOf(r.lines, control);
+    const std::string indent(block.empty() ? 0 : block[0].find("object") + 2, ' ');
+    for (const std::string& l : set) EXPECT_NE(std::find(block.begin(), block.end(), indent + l), block.end()) << control << ": " << l;
+  }
+}
+
 // A ColorDown equal to its declared default is not written, and so comes back with the
 // constructor's black.
 TEST(Driver, DeclaredDefaultRoundTrip) {
