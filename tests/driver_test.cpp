@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "controls.h"
+
 namespace {
 
 struct TRun {
@@ -243,8 +245,9 @@ TEST(Driver, DumpAfterResizeReadsBack) {
     ASSERT_EQ(second.status, 0) << script << second.err;
     EXPECT_EQ(second.lines, first.lines) << script;
   }
-  for (const char* script : {"resize 65536 171\n", "resize 380 65536\n", "set btnGlass2.Left 65536\n",
-                             "set Form1.ClientWidth 65536\n"}) {
+  const std::string beyond = std::to_string(kMaxExtent + 1);
+  for (const std::string& script : {"resize " + beyond + " 171\n", "resize 380 " + beyond + "\n",
+                                    "set btnGlass2.Left " + beyond + "\n", "set Form1.ClientWidth " + beyond + "\n"}) {
     const TRun r = RunDemo({}, script);
     EXPECT_EQ(r.status, 2) << script;
     EXPECT_NE(r.err.find("line 1"), std::string::npos) << script << r.err;
