@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -102,25 +103,86 @@ void TWidgetHost::RenderUnderHost(TBitmap& picture) {
   }
 }
 
+namespace {
+
+// One device pixel's share of the logical pixels along one axis: device pixel d covers the
+// logical interval [(d - o) / r, (d + 1 - o) / r) for the face's device origin o and ratio r,
+// cut to the face [0, n). A device pixel is at most one logical pixel wide (r >= 1), so it
+// meets two logical pixels at most; their weights are the lengths met over the length covered.
+struct TTaps {
+  int First = 0;
+  float Weight[2] = {0, 0};
+};
+
+std::vector<TTaps> AxisTaps(double origin, int firstDevice, int devices, double ratio, int n) {
+  std::vector<TTaps> taps(static_cast<std::size_t>(devices));
+  for (int d = 0; d < devices; ++d) {
+    const double a = std::max(0.0, (firstDevice + d - origin) / ratio);
+    const double b = std::min(static_cast<double>(n), (firstDevice + d + 1 - origin) / ratio);
+    TTaps& t = taps[static_cast<std::size_t>(d)];
+    t.First = std::clamp(static_cast<int>(std::floor(a)), 0, n - 1);
+    if (b <= a) {  // an edge pixel that the face only touches: the edge's logical pixel
+      t.Weight[0] = 1;
+      continue;
+    }
+    const double split = std::min(b, t.First + 1.0);
+    t.Weight[0] = static_cast<float>((split - a) / (b - a));
+    t.Weight[1] = t.First + 1 < n ? 1.0f - t.Weight[0] : 0.0f;
+    if (t.First + 1 >= n) t.Weight[0] = 1;
+  }
+  return taps;
+}
+
+// The face averaged onto the device pixels of cover: each device pixel the mean of the logical
+// pixels under it, weighted by the area they cover; the same as repeating the face to a whole
+// ratio above and averaging the repeated pixels under each device pixel.
+QImage AverageOntoDevice(const TBitmap& face, QPointF origin, QRect cover, double ratio) {
+  const int w = face.Width(), h = face.Height();
+  QImage out(cover.size(), QImage::Format_RGB32);
+  if (out.isNull()) return out;
+  const std::vector<TTaps> xs = AxisTaps(origin.x(), cover.left(), cover.width(), ratio, w);
+  const std::vector<TTaps> ys = AxisTaps(origin.y(), cover.top(), cover.height(), ratio, h);
+  for (int dy = 0; dy < cover.height(); ++dy) {
+    const TTaps& ty = ys[static_cast<std::size_t>(dy)];
+    auto* dst = reinterpret_cast<QRgb*>(out.scanLine(dy));
+    for (int dx = 0; dx < cover.width(); ++dx) {
+      const TTaps& tx = xs[static_cast<std::size_t>(dx)];
+      float sum[3] = {0, 0, 0};
+      for (int j = 0; j < 2; ++j) {
+        if (ty.Weight[j] == 0) continue;
+        const std::uint8_t* row = face.ScanLine(ty.First + j);
+        for (int i = 0; i < 2; ++i) {
+          const float wgt = ty.Weight[j] * tx.Weight[i];
+          if (wgt == 0) continue;
+          const std::uint8_t* p = row + 3 * (tx.First + i);
+          for (int c = 0; c < 3; ++c) sum[c] += wgt * p[c];
+        }
+      }
+      const auto channel = [&](int c) { return std::clamp(static_cast<int>(sum[c] + 0.5f), 0, 255); };
+      dst[dx] = qRgb(channel(2), channel(1), channel(0));
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
 void TWidgetHost::Present(QPainter& painter, const TBitmap& face) {
   const int w = face.Width(), h = face.Height();
   if (w <= 0 || h <= 0) return;
-  // The 24-bit rows are blue, green, red: read in place.
-  const QImage image(face.ScanLine(0), w, h, face.BytesPerLine(), QImage::Format_BGR888);
   const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
-  const int whole = static_cast<int>(std::ceil(ratio));
   painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-  if (ratio == whole) {
-    painter.drawImage(QRect(0, 0, w, h), image);
+  if (ratio == std::floor(ratio)) {
+    // The 24-bit rows are blue, green, red: read in place.
+    painter.drawImage(QRect(0, 0, w, h), QImage(face.ScanLine(0), w, h, face.BytesPerLine(), QImage::Format_BGR888));
     return;
   }
-  // The device pixels the host touches, a partly covered one included, get the face averaged
-  // from its repetition at the whole ratio above; the result is drawn one to one.
+  // Every device pixel the face touches, a partly covered one at an edge included, drawn one to
+  // one.
   const QTransform toDevice = painter.deviceTransform();
   const QRect cover = toDevice.mapRect(QRectF(0, 0, w, h)).toAlignedRect();
   if (cover.isEmpty()) return;
-  QImage fine = image.scaled(w * whole, h * whole, Qt::IgnoreAspectRatio, Qt::FastTransformation)
-                    .scaled(cover.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  QImage fine = AverageOntoDevice(face, toDevice.map(QPointF(0, 0)), cover, ratio);
   if (fine.isNull()) return;
   fine.setDevicePixelRatio(ratio);
   painter.drawImage(toDevice.inverted().map(QPointF(cover.topLeft())), fine);

@@ -41,9 +41,10 @@ class TWidgetHost {
 
   // Draws a face composed at logical size onto the host's painter, covering every device pixel
   // of the host. At a whole device pixel ratio each pixel becomes an exact square of device
-  // pixels. At a fractional ratio the face is repeated to the next whole ratio and averaged down
-  // onto the host's device pixels: a logical pixel weighs 1.5 device pixels at 1.5 wherever it
-  // lies, where repeating it would give it one device pixel or two.
+  // pixels. At a fractional ratio each device pixel is the area-weighted mean of the logical
+  // pixels under it (what composing at the next whole ratio and averaging down gives): a
+  // one-pixel stroke weighs 1.5 device pixels at 1.5 wherever it lies, where repeating pixels
+  // would make it one device pixel or two.
   static void Present(QPainter& painter, const TBitmap& face);
 
  private:

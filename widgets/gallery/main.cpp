@@ -92,7 +92,10 @@ QImage Cell(const Background& bg, const State& state, qreal ratio) {
   if (!QTest::qWaitForWindowExposed(window.get())) return {};
   window->activateWindow();
   if (!QTest::qWaitForWindowActive(window.get())) return {};
-  b->clearFocus();  // an activated window focuses its first button: only "focused" keeps it
+  // An activated window focuses its first button, and the pointer may rest over it: only the
+  // states that want either get them back.
+  b->clearFocus();
+  Send(*b, QEvent(QEvent::Leave));
   state.apply(*b);
   QImage image((QSizeF(kCellWidth, kCellHeight) * ratio).toSize(), QImage::Format_RGB32);
   image.setDevicePixelRatio(ratio);
