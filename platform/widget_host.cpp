@@ -66,9 +66,9 @@ void TWidgetHost::Fit() {
     FControl->SetBounds(0, 0, w, h);
 }
 
-const TBitmap& TWidgetHost::Compose() {
+const TBitmap& TWidgetHost::Compose(TCompose when) {
   Fit();
-  FControl->UpdateSurface(true);
+  FControl->UpdateSurface(when == TCompose::Always);
   return FControl->Surface();
 }
 

@@ -33,8 +33,10 @@ class TWidgetHost {
   void PointerAt(int x, int y, bool held);
   void PointerAway();
 
-  // Composes the control's face at the host's size and returns it.
-  const TBitmap& Compose();
+  // Composes the control's face at the host's size and returns it: always again (a face that
+  // shows its surroundings), or only when the control has asked to be repainted.
+  enum class TCompose { Always, WhenStale };
+  const TBitmap& Compose(TCompose when = TCompose::Always);
   // True while the host's window is being rendered for the backdrop: the host paints nothing
   // then (what it would paint is what is being composed).
   bool RenderingBackdrop() const { return FRenderingBackdrop; }

@@ -46,8 +46,10 @@ void GlassPanel::setCenter(bool on) { d->core->SetCenter(on); update(); }
 bool GlassPanel::bottomLine() const { return d->core->BottomLine(); }
 void GlassPanel::setBottomLine(bool on) { d->core->SetBottomLine(on); update(); }
 
+// The gradient depends on the properties and the size alone, and the core panel knows when
+// either changed.
 void GlassPanel::paintEvent(QPaintEvent*) {
-  const TBitmap& face = d->host->Compose();
+  const TBitmap& face = d->host->Compose(TWidgetHost::TCompose::WhenStale);
   QPainter painter(this);
   TWidgetHost::Present(painter, face);
 }
