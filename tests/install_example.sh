@@ -9,10 +9,16 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 cmake --install "$build" --prefix "$work/prefix" >/dev/null
-for f in lib/libplatform.a lib/libqvcontrols.a lib/cmake/QvControls/QvControlsConfig.cmake \
-         include/qvcontrols/controls/qvGlassButton.h include/qvcontrols/platform/controls.h; do
+for f in lib/libplatform.a lib/libqvcontrols.a lib/libqvwidgets.a lib/cmake/QvControls/QvControlsConfig.cmake \
+         include/qvcontrols/controls/qvGlassButton.h include/qvcontrols/platform/controls.h \
+         include/QvControls/GlassButton include/QvControls/glasspanel.h; do
   [ -f "$work/prefix/$f" ] || { echo "install_example: $f was not installed" >&2; exit 1; }
 done
+# The Designer plugin, where Qt's plugin folder is under the prefix.
+if [ -z "$(find "$work/prefix" -path '*/qt6/plugins/designer/libqvdesigner.so')" ]; then
+  echo "install_example: the Designer plugin was not installed under .../plugins/designer/" >&2
+  exit 1
+fi
 if ls "$work/prefix/include/qvcontrols/platform/" | grep -E '_(p|private)\.h$'; then
   echo "install_example: private headers were installed" >&2
   exit 1

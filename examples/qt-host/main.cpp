@@ -1,8 +1,12 @@
-// An ordinary Qt program with the controls in it: a QMainWindow whose layout holds a gradient
-// panel with two glass buttons, a label that shows what happened, and a drop-down menu on the
-// second button. With --selftest it runs headless, clicks through QTest and exits 0 only when
-// the button's OnClick and the menu item's OnClick reached the program.
+// An ordinary Qt program with the glass widgets: a main window whose tool bar is a
+// qv::GlassPanel of qv::GlassButtons (one opens a drop-down menu, two checkable ones form an
+// exclusive QButtonGroup, one opens a dialog), and a label that shows what happened. With
+// --selftest it runs headless, drives the buttons through QTest and exits 0 only when every
+// click, the menu item, the group and the dialog reached the program.
 #include <QApplication>
+#include <QButtonGroup>
+#include <QDialog>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
@@ -10,48 +14,82 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <QvControls/GlassButton>
+#include <QvControls/GlassPanel>
+
 #include <cstdio>
 #include <cstring>
-#include <memory>
-
-#include "menus.h"
-#include "qvGlassButton.h"
-#include "qvVistaPanel.h"
 
 namespace {
 
-TqvGlassButton* AddButton(TqvVistaPanel* panel, int left, int width, const char* caption) {
-  auto* button = new TqvGlassButton(panel);  // owned by the panel and placed on it
-  button->SetBounds(left, 3, width, 26);
-  button->SetCaption(caption);
-  button->SetTabStop(true);
-  TFont font = button->Font();
-  font.SetName("Segoe UI");  // falls back through fontconfig where it is missing
-  font.SetHeight(-12);
-  button->SetFont(font);
-  return button;
+struct Toolbar {
+  qv::GlassButton *open, *tools, *list, *grid, *about;
+  QButtonGroup* view;
+};
+
+Toolbar MakeToolbar(qv::GlassPanel* panel, QMenu* menu) {
+  panel->setColor1(QColor(128, 128, 128));
+  panel->setColor2(QColor(78, 78, 78));
+  panel->setColor3(QColor(8, 8, 8));
+  panel->setColor4(QColor(40, 40, 40));
+  panel->setColorFrame(QColor(128, 128, 128));
+  panel->setBottomLine(false);
+  auto* row = new QHBoxLayout(panel);
+  row->setContentsMargins(3, 3, 3, 3);
+  row->setSpacing(4);
+  Toolbar t;
+  t.open = new qv::GlassButton(QStringLiteral("&Open"));
+  t.tools = new qv::GlassButton(QStringLiteral("&Tools"));
+  t.tools->setArrow(true);
+  t.tools->setDuoStyle(true);  // the arrow section opens the menu, the main section clicks
+  t.tools->setMenu(menu);
+  t.list = new qv::GlassButton(QStringLiteral("&List"));
+  t.grid = new qv::GlassButton(QStringLiteral("&Grid"));
+  t.view = new QButtonGroup(panel);  // exclusive: one view at a time
+  for (qv::GlassButton* b : {t.list, t.grid}) {
+    b->setCheckable(true);
+    t.view->addButton(b);
+  }
+  t.list->setChecked(true);
+  t.about = new qv::GlassButton(QStringLiteral("&About..."));
+  for (qv::GlassButton* b : {t.open, t.tools, t.list, t.grid, t.about}) row->addWidget(b);
+  row->addStretch();
+  return t;
 }
 
-// Clicks the button's main section, then opens its drop-down menu from the arrow section and
-// chooses the first item with the keyboard. True when both reached the program.
-bool SelfTest(QMainWindow& window, TqvGlassButton* open, TqvGlassButton* tools, const bool& clicked,
-              const bool& chosen) {
-  if (!QTest::qWaitForWindowExposed(&window)) return false;
-  QTest::mouseClick(open->Widget(), Qt::LeftButton, Qt::NoModifier, QPoint(20, 13));
-  // The menu runs its own loop; a timer answers it as a person would.
-  QTimer answer;
-  QObject::connect(&answer, &QTimer::timeout, [&answer] {
+// Answers the next popup menu or dialog as a person would, once it is up.
+void AnswerWhenUp(QTimer& timer) {
+  QObject::connect(&timer, &QTimer::timeout, [&timer] {
     if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
-      answer.stop();
       QTest::keyClick(menu, Qt::Key_Down);
       QTest::keyClick(menu, Qt::Key_Return);
+    } else if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+      QTest::keyClick(dialog, Qt::Key_Escape);
+    } else {
+      return;
     }
+    timer.stop();
   });
-  answer.start(20);
-  QTest::mouseClick(tools->Widget(), Qt::LeftButton, Qt::NoModifier, QPoint(tools->Width() - 10, 13));
-  for (int i = 0; i < 250 && !chosen; ++i) QTest::qWait(20);
-  std::printf("qt-host: OnClick %s, menu item %s\n", clicked ? "fired" : "missing", chosen ? "chosen" : "missing");
-  return clicked && chosen;
+  timer.start(20);
+}
+
+bool SelfTest(QMainWindow& window, const Toolbar& t, const QString& log) {
+  if (!QTest::qWaitForWindowExposed(&window)) return false;
+  QTest::mouseClick(t.open, Qt::LeftButton);
+  QTimer menuAnswer;
+  AnswerWhenUp(menuAnswer);
+  QTest::mouseClick(t.tools, Qt::LeftButton, Qt::NoModifier, QPoint(t.tools->width() - 8, t.tools->height() / 2));
+  for (int i = 0; i < 250 && menuAnswer.isActive(); ++i) QTest::qWait(20);
+  t.grid->setFocus();
+  QTest::keyClick(t.grid, Qt::Key_Space);
+  QTimer dialogAnswer;
+  AnswerWhenUp(dialogAnswer);
+  QTest::keyClick(&window, Qt::Key_A, Qt::AltModifier);  // the mnemonic of "&About..."
+  for (int i = 0; i < 250 && dialogAnswer.isActive(); ++i) QTest::qWait(20);
+  const bool ok = log.contains("Open clicked") && log.contains("Copy chosen") && t.grid->isChecked() &&
+                  !t.list->isChecked() && log.contains("About closed");
+  std::printf("qt-host: %s\n", qPrintable(log));
+  return ok;
 }
 
 }  // namespace
@@ -62,52 +100,48 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
 
   QMainWindow window;
-  window.setWindowTitle("Glass buttons in a Qt program");
+  window.setWindowTitle(QStringLiteral("Glass buttons in a Qt program"));
   auto* central = new QWidget;
   auto* layout = new QVBoxLayout(central);
-  auto* label = new QLabel("Nothing clicked yet");
-
-  // Declared after the window, so it goes first: the panel frees its buttons and the menu, and
-  // its widget leaves the layout.
-  auto panel = std::make_unique<TqvVistaPanel>(nullptr);
-  panel->SetBounds(0, 0, 300, 32);
-  panel->SetColor1(clGray);
-  panel->SetColor2(0x004E4E4E);
-  panel->SetColor3(0x00080808);
-  panel->SetColor4(0x00282828);
-  panel->SetColorFrame(clGray);
-  panel->SetBottomLine(false);
-
-  bool clicked = false, chosen = false;
-  TqvGlassButton* open = AddButton(panel.get(), 3, 70, "Open");
-  open->OnClick = [&clicked, label](TObject*) {
-    clicked = true;
-    label->setText("Open clicked");
+  auto* label = new QLabel(QStringLiteral("Nothing clicked yet"));
+  QString log;
+  const auto note = [&log, label](const QString& what) {
+    log += what + QStringLiteral("; ");
+    label->setText(what);
   };
 
-  auto* menu = new TPopupMenu(panel.get());
+  auto* panel = new qv::GlassPanel;
+  auto* menu = new QMenu(&window);
   for (const char* caption : {"Copy", "Paste"}) {
-    auto* item = new TMenuItem(menu);
-    item->SetCaption(caption);
-    item->OnClick = [&chosen, label, item](TObject*) {
-      chosen = true;
-      label->setText(QString::fromStdString(item->Caption() + " chosen"));
-    };
-    menu->Items()->Add(item);
+    QAction* item = menu->addAction(QString::fromLatin1(caption));
+    QObject::connect(item, &QAction::triggered, [note, item] { note(item->text() + QStringLiteral(" chosen")); });
   }
-  TqvGlassButton* tools = AddButton(panel.get(), 79, 89, "Tools");
-  tools->SetArrow(true);
-  tools->SetDuoStyle(true);  // the arrow section opens the menu, the main section clicks
-  tools->SetDropDownMenu(menu);
-  tools->OnClick = [label](TObject*) { label->setText("Tools clicked"); };
+  const Toolbar t = MakeToolbar(panel, menu);
+  QObject::connect(t.open, &QAbstractButton::clicked, [note] { note(QStringLiteral("Open clicked")); });
+  QObject::connect(t.tools, &QAbstractButton::clicked, [note] { note(QStringLiteral("Tools clicked")); });
+  QObject::connect(t.view, &QButtonGroup::buttonToggled, [note](QAbstractButton* b, bool on) {
+    if (on) note(b->text().remove(QLatin1Char('&')) + QStringLiteral(" view"));
+  });
+  QObject::connect(t.about, &QAbstractButton::clicked, [&window, note] {
+    QDialog about(&window);
+    about.setWindowTitle(QStringLiteral("About"));
+    auto* rows = new QVBoxLayout(&about);
+    rows->addWidget(new QLabel(QStringLiteral("Glass widgets on Qt 6")));
+    auto* close = new qv::GlassButton(QStringLiteral("&Close"));
+    close->setColor(QColor(48, 112, 192));
+    QObject::connect(close, &QAbstractButton::clicked, &about, &QDialog::accept);
+    rows->addWidget(close);
+    about.exec();
+    note(QStringLiteral("About closed"));
+  });
 
-  layout->addWidget(panel->Widget());  // a Qt widget like any other
+  layout->addWidget(panel);
   layout->addWidget(label);
   layout->addStretch();
   window.setCentralWidget(central);
-  window.resize(360, 120);
+  window.resize(420, 120);
   window.show();
 
   if (!selftest) return app.exec();
-  return SelfTest(window, open, tools, clicked, chosen) ? 0 : 1;
+  return SelfTest(window, t, log) ? 0 : 1;
 }
