@@ -2,8 +2,10 @@
 #include "automation.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QImage>
 #include <QPixmap>
+#include <QPointer>
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
@@ -38,6 +40,9 @@ Qt::KeyboardModifiers QtModifiers(TShiftState s) {
 }  // namespace
 
 void ShowAndWait(TForm& Form) {
+  // Off every screen, so no window is under it: the offscreen platform starts the pointer at
+  // (10, 10), where the form's window would report an entry that no input made.
+  QCursor::setPos(-1, -1);
   Form.Show();
   if (QWindow* win = WindowOf(Form)) {
     (void)QTest::qWaitForWindowExposed(win);
@@ -47,17 +52,54 @@ void ShowAndWait(TForm& Form) {
   ProcessEvents();
 }
 
+// QtTest's mouse functions take a null point for the window's centre, so a script's (0, 0)
+// would land in the middle: the events go to Qt's window-system entry point directly instead,
+// the way those functions deliver them (the same clock and button state).
 void SendMouse(TForm& Form, TMouseAction Action, TMouseButton Button, int X, int Y) {
   QWindow* win = WindowOf(Form);
   if (!win) return;
-  const QPoint p(X, Y);
+  const QPointF p(X, Y);
   const Qt::MouseButton b = QtButton(Button);
+  auto deliver = [&](QEvent::Type type, Qt::MouseButton which) {
+    if (type == QEvent::MouseButtonPress) QTestPrivate::qtestMouseButtons.setFlag(which, true);
+    if (type == QEvent::MouseButtonRelease) QTestPrivate::qtestMouseButtons.setFlag(which, false);
+    qt_handleMouseEvent(win, p, win->mapToGlobal(p), QTestPrivate::qtestMouseButtons, which, type, Qt::NoModifier,
+                        QTest::lastMouseTimestamp);
+  };
+  auto press = [&] { deliver(QEvent::MouseButtonPress, b); };
+  auto release = [&] {
+    deliver(QEvent::MouseButtonRelease, b);
+    QTest::lastMouseTimestamp += QTest::mouseDoubleClickInterval;  // the next press is no double click
+  };
+  // As a window system reports the pointer: it enters the window before the first event over it,
+  // and leaves it at the first event outside while no button is held (that move is not the
+  // window's); the widgets' own entries and exits follow from these.
+  static QPointer<QWindow> pointerIn;
+  const bool inside = QRectF(QPointF(), win->size()).contains(p);
+  const bool grabbed = QTestPrivate::qtestMouseButtons != Qt::NoButton;
+  if (inside && pointerIn != win) {
+    pointerIn = win;
+    QEnterEvent enter(p, p, win->mapToGlobal(p));
+    QCoreApplication::sendEvent(win, &enter);
+  } else if (!inside && !grabbed && pointerIn == win) {
+    pointerIn = nullptr;
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(win, &leave);
+  }
+  QTest::lastMouseTimestamp += 1;
   switch (Action) {
-    case TMouseAction::Move: QTest::mouseMove(win, p); break;
-    case TMouseAction::Press: QTest::mousePress(win, b, Qt::NoModifier, p); break;
-    case TMouseAction::Release: QTest::mouseRelease(win, b, Qt::NoModifier, p); break;
-    case TMouseAction::Click: QTest::mouseClick(win, b, Qt::NoModifier, p); break;
-    case TMouseAction::DoubleClick: QTest::mouseDClick(win, b, Qt::NoModifier, p); break;
+    case TMouseAction::Move:
+      if (inside || grabbed) deliver(QEvent::MouseMove, Qt::NoButton);
+      break;
+    case TMouseAction::Press: press(); break;
+    case TMouseAction::Release: release(); break;
+    case TMouseAction::Click: press(); release(); break;
+    case TMouseAction::DoubleClick:
+      press();
+      deliver(QEvent::MouseButtonRelease, b);
+      press();
+      release();
+      break;
   }
   ProcessEvents();
 }

@@ -12,7 +12,7 @@ namespace qv {
 enum class TMouseAction { Move, Press, Release, Click, DoubleClick };
 enum class TKeyAction { Click, Press, Release };
 
-// Shows the form and waits until its window is exposed.
+// Shows the form, with the pointer outside it, and waits until its window is exposed.
 void ShowAndWait(TForm& Form);
 void SendMouse(TForm& Form, TMouseAction Action, TMouseButton Button, int X, int Y);
 void SendKey(TForm& Form, TKeyAction Action, std::uint16_t VirtualKey, TShiftState Shift = 0);

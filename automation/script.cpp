@@ -4,6 +4,7 @@
 #include <charconv>
 #include <sstream>
 
+#include <QvControls/controls.h>
 #include <QvControls/messages.h>
 #include <QvControls/streaming.h>
 
@@ -98,7 +99,9 @@ std::vector<TScriptCommand> ParseScript(const std::string& Text) {
       c.Kind = TScriptCommand::Resize;
       c.X = ParseInt(w[1], line, "a width");
       c.Y = ParseInt(w[2], line, "a height");
-      if (c.X < 0 || c.Y < 0) throw EReadError(line, "expected a size of 0 or more");
+      // The client size a form holds, as a description reads it back.
+      if (c.X < 0 || c.Y < 0 || c.X > kMaxExtent || c.Y > kMaxExtent)
+        throw EReadError(line, "expected a size of 0 to " + std::to_string(kMaxExtent));
     } else if (verb == "set") {
       need(3, "set CONTROL.PROPERTY VALUE");
       const auto dot = w[1].find('.');

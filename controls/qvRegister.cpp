@@ -1,5 +1,6 @@
 // The published properties of the two controls, in the order a form description lists them:
-// the base's bounds first, then the class's own list with its declared defaults.
+// the base's first (Tag, the bounds, what every control publishes), then the class's own list
+// with its declared defaults.
 #include <QvControls/qvRegister.h>
 
 #include <QvControls/published.h>
@@ -19,8 +20,8 @@ void RegisterGlassButton() {
   using B = TqvGlassButton;
   RegisterClass(ComponentClass<B>(
       "TqvGlassButton",
-      Props(BoundsProps<B>(), AlignProp<B>(), AnchorsProp<B>(),
-            BoolProp<B>("Arrow", &B::Arrow, &B::SetArrow, false), CaptionProp<B>(),
+      Props(TagProp<B>(), BoundsProps<B>(), ControlPublishedProps<B>(), AlignProp<B>(), AnchorsProp<B>(),
+            BoolProp<B>("Arrow", &B::Arrow, &B::SetArrow, false), AutoSizeProp<B>(), CaptionProp<B>(),
             ColorProp<B>("Color", &B::Color, &B::SetColor, 0x00F4F4F4),
             ColorProp<B>("ColorDown", &B::ColorDown, &B::SetColorDown, clGray),
             ColorProp<B>("ColorFrame", &B::ColorFrame, &B::SetColorFrame, clSilver),
@@ -47,8 +48,8 @@ void RegisterVistaPanel() {
   using P = TqvVistaPanel;
   RegisterClass(ContainerClass<P>(
       "TqvVistaPanel",
-      Props(BoundsProps<P>(), AlignProp<P>(), AnchorsProp<P>(),
-            EnumProp<P>("BevelInner", BevelCutNames(), &P::BevelInner, &P::SetBevelInner, bvRaised),
+      Props(TagProp<P>(), BoundsProps<P>(), ControlPublishedProps<P>(), AlignProp<P>(), AnchorsProp<P>(),
+            AutoSizeProp<P>(), EnumProp<P>("BevelInner", BevelCutNames(), &P::BevelInner, &P::SetBevelInner, bvRaised),
             EnumProp<P>("BevelOuter", BevelCutNames(), &P::BevelOuter, &P::SetBevelOuter, bvLowered),
             EnumProp<P>("BevelKind", BevelKindNames(), &P::BevelKind, &P::SetBevelKind, bkNone),
             IntProp<P>("BevelWidth", &P::BevelWidth, &P::SetBevelWidth, 1),

@@ -29,8 +29,10 @@ void TControl::SetParent(TWinControl* AParent) {
 }
 
 void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
-  if (AWidth < 0) AWidth = 0;
-  if (AHeight < 0) AHeight = 0;
+  ALeft = std::clamp(ALeft, -kMaxExtent, kMaxExtent);
+  ATop = std::clamp(ATop, -kMaxExtent, kMaxExtent);
+  AWidth = std::clamp(AWidth, 0, kMaxExtent);
+  AHeight = std::clamp(AHeight, 0, kMaxExtent);
   if (ALeft == FLeft && ATop == FTop && AWidth == FWidth && AHeight == FHeight) return;
   FLeft = ALeft;
   FTop = ATop;
@@ -66,6 +68,32 @@ void TControl::SetCaption(const std::string& s) {
   if (s == FCaption) return;
   FCaption = s;
   Perform(CM_TEXTCHANGED, 0, 0);
+}
+
+void TControl::SetShowHint(bool v) {
+  FShowHint = v;
+  ApplyCursorAndHint();
+}
+
+void TControl::SetHint(const std::string& h) {
+  FHint = h;
+  ApplyCursorAndHint();
+}
+
+void TControl::SetCursor(TCursor c) {
+  FCursor = c;
+  ApplyCursorAndHint();
+}
+
+void TControl::SetCustomHint(TComponent* c) {
+  if (FCustomHint) RemoveFreeNotification(FCustomHint);
+  FCustomHint = c;
+  if (FCustomHint) FreeNotification(FCustomHint);
+}
+
+void TControl::Notification(TComponent* AComponent, TOperation Operation) {
+  TComponent::Notification(AComponent, Operation);
+  if (Operation == opRemove && AComponent == FCustomHint) FCustomHint = nullptr;
 }
 
 // While the caption still shows the name, a rename outside of loading carries over to it.
@@ -269,6 +297,10 @@ void TWinControl::RemoveControl(TControl* c) {
 
 void TWinControl::ApplyBounds() {
   if (FWindow) FWindow->SetBounds(BoundsRect());
+}
+
+void TWinControl::ApplyCursorAndHint() {
+  if (FWindow) FWindow->SetCursorAndToolTip(FCursor, FShowHint ? FHint : std::string());
 }
 
 void TWinControl::SetVisible(bool v) {

@@ -29,8 +29,8 @@ TSize TForm::FrameExtra() const {
 }
 
 void TForm::SetClientSize(int w, int h) {
-  w = std::max(0, w);
-  h = std::max(0, h);
+  w = std::clamp(w, 0, kMaxExtent);
+  h = std::clamp(h, 0, kMaxExtent);
   const TSize extra = FrameExtra();
   if (w == FClientWidth && h == FClientHeight && FWidth == w + extra.cx && FHeight == h + extra.cy) return;
   FClientWidth = w;

@@ -45,7 +45,36 @@ constexpr TCharsetName kCharsets[] = {
     {"THAI_CHARSET", 222},      {"EASTEUROPE_CHARSET", 238}, {"OEM_CHARSET", 255},
 };
 
+struct TCursorName {
+  const char* Name;
+  TCursor Value;
+};
+constexpr TCursorName kCursors[] = {
+    {"crDefault", crDefault},   {"crNone", crNone},         {"crArrow", crArrow},         {"crCross", crCross},
+    {"crIBeam", crIBeam},       {"crSizeNESW", crSizeNESW}, {"crSizeNS", crSizeNS},       {"crSizeNWSE", crSizeNWSE},
+    {"crSizeWE", crSizeWE},     {"crUpArrow", crUpArrow},   {"crHourGlass", crHourGlass}, {"crDrag", crDrag},
+    {"crNoDrop", crNoDrop},     {"crHSplit", crHSplit},     {"crVSplit", crVSplit},       {"crMultiDrag", crMultiDrag},
+    {"crSQLWait", crSQLWait},   {"crNo", crNo},             {"crAppStart", crAppStart},   {"crHelp", crHelp},
+    {"crHandPoint", crHandPoint}, {"crSizeAll", crSizeAll},
+};
+
 }  // namespace
+
+TCursor ExpectCursor(const TValue& v) {
+  if (v.Kind == TValue::vaIdent) {
+    for (const TCursorName& c : kCursors)
+      if (SameText(v.Str, c.Name)) return c.Value;
+    throw EPropertyError("unknown cursor '" + v.Str + "'");
+  }
+  if (v.Kind != TValue::vaInt) Expected("a cursor", v);
+  return static_cast<TCursor>(ExpectInt(v, std::numeric_limits<TCursor>::min(), std::numeric_limits<TCursor>::max()));
+}
+
+TValue CursorValue(TCursor c) {
+  for (const TCursorName& n : kCursors)
+    if (n.Value == c) return TValue::FromIdent(n.Name);
+  return TValue::FromInt(c);
+}
 
 std::int64_t ExpectInt(const TValue& v, std::int64_t lo, std::int64_t hi) {
   if (v.Kind != TValue::vaInt) Expected("a number", v);

@@ -45,6 +45,7 @@ class TQvWidget : public QWidget, public TWindow {
   void Hide() override { hide(); }
   void Close() override { close(); }
   void SetTitle(const std::string& Title) override { setWindowTitle(QString::fromStdString(Title)); }
+  void SetCursorAndToolTip(TCursor Cursor, const std::string& ToolTip) override;
 
   // Set while the control itself moves or resizes the widget, so that the geometry events this
   // causes are not taken for a move by someone else (a Qt layout, the window system).

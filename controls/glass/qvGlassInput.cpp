@@ -12,9 +12,11 @@
 //   release          any button                -1             false        false   invalidate
 //   key press        Enter                     0              true         false   DrawButton
 //   key press        Up/Down with Arrow        1 duo, else 0  true         false   DrawButton
-//   key release      Enter                     -1             false        false   DrawButton, OnClick
+//   key release      Enter pressed here        -1             false        false   DrawButton, OnClick
+//   key release      Enter pressed elsewhere   -              false        false   -
 //   key release      Up/Down with Arrow        1 duo, else 0  false        false   post drop-down
 //   drop-down        menu set                  -1 after       false after  true    DrawButton, invalidate
+//   focus lost       held by a key             -1             false        -       invalidate
 //
 // Left press in zone p, release in zone r (OnClick needs the release inside the button; the
 // menu needs DropDownMenu):
@@ -42,8 +44,16 @@ void TqvGlassButton::Dispatch(TMessage& Message) {
       TCustomControl::Dispatch(Message);
       Message.Result = DLGC_WANTARROWS;
       return;
-    case WM_SETFOCUS:
     case WM_KILLFOCUS:
+      // The key's release goes to the control that has the focus now: nothing would let go.
+      if (FKeyHeld || FEnterPressed) {
+        FKeyHeld = FEnterPressed = false;
+        FButtonDown = false;
+        FBtnIdx = -1;
+        Invalidate();
+      }
+      [[fallthrough]];
+    case WM_SETFOCUS:
       if (TabStop()) Invalidate();
       return;
     default: TCustomControl::Dispatch(Message);
@@ -55,6 +65,7 @@ void TqvGlassButton::MouseDown(TMouseButton Button, TShiftState Shift, int X, in
   if (FPopup) FPopup = false;
   if (Button == mbLeft) {
     FButtonDown = true;
+    FKeyHeld = false;  // the mouse holds it now
     FBtnIdx = InArrowZone(X) ? 1 : 0;
     DrawButton();
   }
@@ -120,13 +131,16 @@ void TqvGlassButton::CMMouseLeave(TMessage& Message) {
 }
 
 void TqvGlassButton::KeyDown(std::uint16_t& Key, TShiftState Shift) {
+  // Even when OnKeyDown takes it, Enter's press arrived here: its release clicks.
+  if (Key == VK_RETURN) FEnterPressed = true;
   TCustomControl::KeyDown(Key, Shift);
   FButtonDown = false;
+  FKeyHeld = false;
   FPopup = false;
   switch (Key) {
     case VK_RETURN:
       Key = 0;
-      FButtonDown = true;
+      FButtonDown = FKeyHeld = FEnterPressed = true;
       FBtnIdx = 0;
       DrawButton();
       break;
@@ -134,7 +148,7 @@ void TqvGlassButton::KeyDown(std::uint16_t& Key, TShiftState Shift) {
     case VK_DOWN:
       Key = 0;
       if (FArrow) {
-        FButtonDown = true;
+        FButtonDown = FKeyHeld = true;
         FBtnIdx = FDuoStyle ? 1 : 0;
         DrawButton();
       }
@@ -152,10 +166,13 @@ void TqvGlassButton::KeyDown(std::uint16_t& Key, TShiftState Shift) {
 void TqvGlassButton::KeyUp(std::uint16_t& Key, TShiftState Shift) {
   TCustomControl::KeyUp(Key, Shift);
   FButtonDown = false;
+  FKeyHeld = false;
   FPopup = false;
   switch (Key) {
     case VK_RETURN:
       Key = 0;
+      if (!FEnterPressed) break;
+      FEnterPressed = false;
       FBtnIdx = -1;
       DrawButton();
       if (OnClick) OnClick(this);

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-constexpr int ButtonHeight = 26;
+constexpr int kMargin = 3;
 
 int MulDiv(int a, int b, int c);  // truncates, unlike qv::MulDiv
 std::int64_t Round(double v);     // towards zero, unlike qv::Round

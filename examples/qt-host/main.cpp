@@ -1,31 +1,32 @@
-// An ordinary Qt program with the controls in it: a QMainWindow whose layout holds a gradient
-// panel with two glass buttons, a label that shows what happened, and a drop-down menu on the
-// second button. With --selftest it runs headless, clicks by sending Qt's own input events and
-// exits 0 only when the button's OnClick and the menu item's OnClick reached the program.
-// The program has names of its own that the library also uses: a header controls.h, and
-// functions MulDiv, Round and BitBlt (controls.h); the library's are all in namespace qv and
-// included as <QvControls/...>, so both live side by side.
+// An ordinary Qt program with the glass widgets: a main window whose tool bar is a
+// qv::GlassPanel of qv::GlassButtons (one opens a drop-down menu, two checkable ones form an
+// exclusive QButtonGroup, one opens a dialog), and a label that shows what happened. With
+// --selftest it runs headless, drives the buttons through QTest and exits 0 only when every
+// click, the menu item, the group and the dialog reached the program.
+// The program has names of its own that the library uses too: a header controls.h on its include
+// path, and functions MulDiv, Round and BitBlt, two of them with the library's very signatures.
+// The library's names are all in namespace qv and its headers are <QvControls/...>, so the
+// program builds and links with both (it uses the library's qv::MulDiv as well).
 #include <QApplication>
+#include <QButtonGroup>
+#include <QDialog>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
-#include <QElapsedTimer>
-#include <QKeyEvent>
-#include <QMouseEvent>
+#include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <QWindow>
+
+#include <QvControls/GlassButton>
+#include <QvControls/GlassPanel>
+#include <QvControls/graphics.h>
+
+#include <controls.h>  // the program's own header of that name
 
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <memory>
-
-#include <QvControls/menus.h>
-#include <QvControls/qvGlassButton.h>
-#include <QvControls/qvVistaPanel.h>
-
-#include <controls.h>  // the program's own header of that name
 
 // The program's own functions of controls.h.
 int MulDiv(int a, int b, int c) { return a * b / c; }
@@ -34,62 +35,74 @@ int BitBlt(int width) { return width; }
 
 namespace {
 
-qv::TqvGlassButton* AddButton(qv::TqvVistaPanel* panel, int left, int width, const char* caption) {
-  auto* button = new qv::TqvGlassButton(panel);  // owned by the panel and placed on it
-  button->SetBounds(left, 3, width, ButtonHeight);
-  button->SetCaption(caption);
-  button->SetTabStop(true);
-  qv::TFont font = button->Font();
-  font.SetName("Segoe UI");  // falls back through fontconfig where it is missing
-  font.SetHeight(-12);
-  button->SetFont(font);
-  return button;
+struct Toolbar {
+  qv::GlassButton *open, *tools, *list, *grid, *about;
+  QButtonGroup* view;
+};
+
+Toolbar MakeToolbar(qv::GlassPanel* panel, QMenu* menu) {
+  panel->setColor1(QColor(128, 128, 128));
+  panel->setColor2(QColor(78, 78, 78));
+  panel->setColor3(QColor(8, 8, 8));
+  panel->setColor4(QColor(40, 40, 40));
+  panel->setColorFrame(QColor(128, 128, 128));
+  panel->setBottomLine(false);
+  auto* row = new QHBoxLayout(panel);
+  row->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
+  row->setSpacing(qv::MulDiv(MulDiv(2, 2, 1), 96, 96));  // the library's and the program's own
+  Toolbar t;
+  t.open = new qv::GlassButton(QStringLiteral("&Open"));
+  t.tools = new qv::GlassButton(QStringLiteral("&Tools"));
+  t.tools->setArrow(true);
+  t.tools->setDuoStyle(true);  // the arrow section opens the menu, the main section clicks
+  t.tools->setMenu(menu);
+  t.list = new qv::GlassButton(QStringLiteral("&List"));
+  t.grid = new qv::GlassButton(QStringLiteral("&Grid"));
+  t.view = new QButtonGroup(panel);  // exclusive: one view at a time
+  for (qv::GlassButton* b : {t.list, t.grid}) {
+    b->setCheckable(true);
+    t.view->addButton(b);
+  }
+  t.list->setChecked(true);
+  t.about = new qv::GlassButton(QStringLiteral("&About..."));
+  for (qv::GlassButton* b : {t.open, t.tools, t.list, t.grid, t.about}) row->addWidget(b);
+  row->addStretch();
+  return t;
 }
 
-// Runs the event loop for up to ms milliseconds, or until done() holds.
-template <class F>
-bool WaitFor(int ms, F done) {
-  QElapsedTimer timer;
-  timer.start();
-  while (!done() && timer.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 10);
-  return done();
-}
-
-void Click(QWidget* w, QPoint p) {
-  const QPointF local(p), global(w->mapToGlobal(p));
-  QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(w, &press);
-  QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-  QApplication::sendEvent(w, &release);
-}
-
-void Key(QWidget* w, int key) {
-  QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
-  QApplication::sendEvent(w, &press);
-  QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
-  QApplication::sendEvent(w, &release);
-}
-
-// Clicks the button's main section, then opens its drop-down menu from the arrow section and
-// chooses the first item with the keyboard. True when both reached the program.
-bool SelfTest(QMainWindow& window, qv::TqvGlassButton* open, qv::TqvGlassButton* tools, const bool& clicked,
-              const bool& chosen) {
-  if (!WaitFor(5000, [&window] { return window.windowHandle() && window.windowHandle()->isExposed(); })) return false;
-  Click(open->Widget(), QPoint(20, 13));
-  // The menu runs its own loop; a timer answers it as a person would.
-  QTimer answer;
-  QObject::connect(&answer, &QTimer::timeout, [&answer] {
+// Answers the next popup menu or dialog as a person would, once it is up.
+void AnswerWhenUp(QTimer& timer) {
+  QObject::connect(&timer, &QTimer::timeout, [&timer] {
     if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
-      answer.stop();
-      Key(menu, Qt::Key_Down);
-      Key(menu, Qt::Key_Return);
+      QTest::keyClick(menu, Qt::Key_Down);
+      QTest::keyClick(menu, Qt::Key_Return);
+    } else if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+      QTest::keyClick(dialog, Qt::Key_Escape);
+    } else {
+      return;
     }
+    timer.stop();
   });
-  answer.start(20);
-  Click(tools->Widget(), QPoint(tools->Width() - 10, 13));
-  WaitFor(5000, [&chosen] { return chosen; });
-  std::printf("qt-host: OnClick %s, menu item %s\n", clicked ? "fired" : "missing", chosen ? "chosen" : "missing");
-  return clicked && chosen;
+  timer.start(20);
+}
+
+bool SelfTest(QMainWindow& window, const Toolbar& t, const QString& log) {
+  if (!QTest::qWaitForWindowExposed(&window)) return false;
+  QTest::mouseClick(t.open, Qt::LeftButton);
+  QTimer menuAnswer;
+  AnswerWhenUp(menuAnswer);
+  QTest::mouseClick(t.tools, Qt::LeftButton, Qt::NoModifier, QPoint(t.tools->width() - 8, t.tools->height() / 2));
+  for (int i = 0; i < 250 && menuAnswer.isActive(); ++i) QTest::qWait(20);
+  t.grid->setFocus();
+  QTest::keyClick(t.grid, Qt::Key_Space);
+  QTimer dialogAnswer;
+  AnswerWhenUp(dialogAnswer);
+  QTest::keyClick(&window, Qt::Key_A, Qt::AltModifier);  // the mnemonic of "&About..."
+  for (int i = 0; i < 250 && dialogAnswer.isActive(); ++i) QTest::qWait(20);
+  const bool ok = log.contains("Open clicked") && log.contains("Copy chosen") && t.grid->isChecked() &&
+                  !t.list->isChecked() && log.contains("About closed");
+  std::printf("qt-host: %s\n", qPrintable(log));
+  return ok;
 }
 
 }  // namespace
@@ -100,52 +113,48 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
 
   QMainWindow window;
-  window.setWindowTitle("Glass buttons in a Qt program");
+  window.setWindowTitle(QStringLiteral("Glass buttons in a Qt program"));
   auto* central = new QWidget;
   auto* layout = new QVBoxLayout(central);
-  auto* label = new QLabel("Nothing clicked yet");
-
-  // Declared after the window, so it goes first: the panel frees its buttons and the menu, and
-  // its widget leaves the layout.
-  auto panel = std::make_unique<qv::TqvVistaPanel>(nullptr);
-  panel->SetBounds(0, 0, 300, 32);
-  panel->SetColor1(qv::clGray);
-  panel->SetColor2(0x004E4E4E);
-  panel->SetColor3(0x00080808);
-  panel->SetColor4(0x00282828);
-  panel->SetColorFrame(qv::clGray);
-  panel->SetBottomLine(false);
-
-  bool clicked = false, chosen = false;
-  qv::TqvGlassButton* open = AddButton(panel.get(), 3, MulDiv(7, 10, 1), "Open");
-  open->OnClick = [&clicked, label](qv::TObject*) {
-    clicked = true;
-    label->setText("Open clicked");
+  auto* label = new QLabel(QStringLiteral("Nothing clicked yet"));
+  QString log;
+  const auto note = [&log, label](const QString& what) {
+    log += what + QStringLiteral("; ");
+    label->setText(what);
   };
 
-  auto* menu = new qv::TPopupMenu(panel.get());
+  auto* panel = new qv::GlassPanel;
+  auto* menu = new QMenu(&window);
   for (const char* caption : {"Copy", "Paste"}) {
-    auto* item = new qv::TMenuItem(menu);
-    item->SetCaption(caption);
-    item->OnClick = [&chosen, label, item](qv::TObject*) {
-      chosen = true;
-      label->setText(QString::fromStdString(item->Caption() + " chosen"));
-    };
-    menu->Items()->Add(item);
+    QAction* item = menu->addAction(QString::fromLatin1(caption));
+    QObject::connect(item, &QAction::triggered, [note, item] { note(item->text() + QStringLiteral(" chosen")); });
   }
-  qv::TqvGlassButton* tools = AddButton(panel.get(), Round(79.25), BitBlt(89), "Tools");
-  tools->SetArrow(true);
-  tools->SetDuoStyle(true);  // the arrow section opens the menu, the main section clicks
-  tools->SetDropDownMenu(menu);
-  tools->OnClick = [label](qv::TObject*) { label->setText("Tools clicked"); };
+  const Toolbar t = MakeToolbar(panel, menu);
+  QObject::connect(t.open, &QAbstractButton::clicked, [note] { note(QStringLiteral("Open clicked")); });
+  QObject::connect(t.tools, &QAbstractButton::clicked, [note] { note(QStringLiteral("Tools clicked")); });
+  QObject::connect(t.view, &QButtonGroup::buttonToggled, [note](QAbstractButton* b, bool on) {
+    if (on) note(b->text().remove(QLatin1Char('&')) + QStringLiteral(" view"));
+  });
+  QObject::connect(t.about, &QAbstractButton::clicked, [&window, note] {
+    QDialog about(&window);
+    about.setWindowTitle(QStringLiteral("About"));
+    auto* rows = new QVBoxLayout(&about);
+    rows->addWidget(new QLabel(QStringLiteral("Glass widgets on Qt 6")));
+    auto* close = new qv::GlassButton(QStringLiteral("&Close"));
+    close->setColor(QColor(48, 112, 192));
+    QObject::connect(close, &QAbstractButton::clicked, &about, &QDialog::accept);
+    rows->addWidget(close);
+    about.exec();
+    note(QStringLiteral("About closed"));
+  });
 
-  layout->addWidget(panel->Widget());  // a Qt widget like any other
+  layout->addWidget(panel);
   layout->addWidget(label);
   layout->addStretch();
   window.setCentralWidget(central);
-  window.resize(360, 120);
+  window.resize(BitBlt(420), static_cast<int>(Round(120.4)));
   window.show();
 
   if (!selftest) return app.exec();
-  return SelfTest(window, open, tools, clicked, chosen) ? 0 : 1;
+  return SelfTest(window, t, log) ? 0 : 1;
 }

@@ -2,7 +2,10 @@
 // references to an image list and a menu that may be freed before the button.
 #include <gtest/gtest.h>
 
+#include <QWidget>
+
 #include <functional>
+#include <string>
 #include <memory>
 #include <vector>
 
@@ -137,13 +140,16 @@ TEST(GlassButtonModel, FreedReferencesAreForgottenAndOutliveTheButton) {
 
 namespace {
 
-// Bounds far beyond what a window system can show are kept as given and do not fail.
+// Bounds far beyond what a window system can show are held at the largest extent (what a form
+// description reads back) and do not fail.
 TEST(GlassButtonModel, ExtremeBoundsAreKept) {
   TForm form(nullptr);
   auto* b = new TqvGlassButton(&form);
   b->SetBounds(2147483647, -2147483647, 2147483647, 2147483647);
-  EXPECT_EQ(b->Left(), 2147483647);
-  EXPECT_EQ(b->Width(), 2147483647);
+  EXPECT_EQ(b->Left(), kMaxExtent);
+  EXPECT_EQ(b->Top(), -kMaxExtent);
+  EXPECT_EQ(b->Width(), kMaxExtent);
+  EXPECT_EQ(b->Height(), kMaxExtent);
   b->SetBounds(3, 3, 57, 27);
   b->UpdateSurface(true);
   EXPECT_EQ(b->Surface().Width(), 57);
@@ -186,6 +192,61 @@ TEST(GlassButtonModel, DeclaredDefaultRoundTrip) {
     auto* read = dynamic_cast<TqvGlassButton*>(again.FindComponent("b"));
     ASSERT_NE(read, nullptr) << c.name << "\n" << text;
     EXPECT_EQ(c.get(*read), c.back) << c.name << "\n" << text;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The base's published properties, on both controls: read from a description into the control,
+// written back as read, left out at their declared defaults; Hint with ShowHint is the widget's
+// tooltip and Cursor its mouse cursor.
+TEST(PublishedBase, BothControlsReadAndWriteThem) {
+  RegisterQvControls();
+  const std::vector<std::string> lines{
+      "Tag = 7",           "AlignWithMargins = True", "Cursor = crHandPoint", "Hint = 'Opens a file'",
+      "HelpType = htKeyword", "HelpKeyword = 'open'",   "HelpContext = 12",     "Margins.Left = 0",
+      "Margins.Top = 1",   "Margins.Right = 2",        "Margins.Bottom = 40",  "CustomHint = other",
+      "ParentCustomHint = False", "AutoSize = True",   "ShowHint = True"};
+  for (const std::string cls : {"TqvGlassButton", "TqvVistaPanel"}) {
+    SCOPED_TRACE(cls);
+    const std::string head = "object F: TForm\n  object c: " + cls + "\n";
+    const std::string tail = "  end\n  object other: TPopupMenu\n  end\nend\n";
+    TForm plain(nullptr);
+    ReadComponent(head + tail, plain);
+    const std::string plainText = WriteComponent(plain);
+    for (const std::string& l : lines)
+      EXPECT_EQ(plainText.find(l.substr(0, l.find(" ="))), std::string::npos) << l << "\n" << plainText;
+
+    std::string text = head;
+    for (const std::string& l : lines) text += "    " + l + "\n";
+    TForm form(nullptr);
+    ReadComponent(text + tail, form);
+    auto* c = dynamic_cast<TWinControl*>(form.FindComponent("c"));
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->Tag(), 7);
+    EXPECT_EQ(c->Cursor(), crHandPoint);
+    EXPECT_EQ(c->Hint(), "Opens a file");
+    EXPECT_EQ(c->Inert().HelpType, htKeyword);
+    EXPECT_EQ(c->Inert().HelpKeyword, "open");
+    EXPECT_EQ(c->Inert().HelpContext, 12);
+    EXPECT_TRUE(c->Inert().AlignWithMargins);
+    EXPECT_EQ(c->Inert().Margins.Bottom, 40);
+    EXPECT_FALSE(c->Inert().ParentCustomHint);
+    EXPECT_TRUE(c->Inert().AutoSize);
+    EXPECT_EQ(c->CustomHint(), form.FindComponent("other"));
+    const std::string written = WriteComponent(form);
+    for (const std::string& l : lines) EXPECT_NE(written.find("    " + l + "\n"), std::string::npos) << l << "\n" << written;
+
+    EXPECT_EQ(c->Widget()->toolTip(), QString("Opens a file"));
+    EXPECT_EQ(c->Widget()->cursor().shape(), Qt::PointingHandCursor);
+    c->SetShowHint(false);
+    EXPECT_EQ(c->Widget()->toolTip(), QString());
+    c->SetCursor(crDefault);
+    EXPECT_FALSE(c->Widget()->testAttribute(Qt::WA_SetCursor));
+    delete form.FindComponent("other");
+    EXPECT_EQ(c->CustomHint(), nullptr);
   }
 }
 

@@ -3,6 +3,8 @@
 // each style, the keys, focus moves and the drop-down point.
 #include <gtest/gtest.h>
 
+#include <QTest>
+
 #include <string>
 #include <vector>
 
@@ -11,7 +13,10 @@
 #include <QvControls/menus.h>
 #include <QvControls/qvGlassButton.h>
 #include <QvControls/qvVistaPanel.h>
+
+#include "glass_bench.h"
 #include "qvGlassButton_p.h"
+#include "when_menu_opens.h"
 
 using namespace qv;
 
@@ -206,6 +211,64 @@ TEST_F(GlassInput, EnterClicksOnceInEitherStyle) {
     EXPECT_EQ(Clicks(), std::vector<std::string>{"b.OnClick"}) << duo;
     log.clear();
   }
+}
+
+// Enter's release clicks only the button its press reached; a button that loses the focus while
+// a key holds it lets go and is painted at rest.
+TEST_F(GlassInput, EnterReleaseClicksOnlyWherePressed) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<TKeyAction, std::uint16_t>> keys;
+    std::vector<std::string> expect;
+  };
+  const Case cases[]{
+      {"pressed here, Tab, released on the next", {{TKeyAction::Press, VK_RETURN}, {TKeyAction::Click, VK_TAB},
+                                                   {TKeyAction::Release, VK_RETURN}}, {}},
+      {"released with no press", {{TKeyAction::Release, VK_RETURN}}, {}},
+      {"another key between press and release", {{TKeyAction::Press, VK_RETURN}, {TKeyAction::Click, 'A'},
+                                                 {TKeyAction::Release, VK_RETURN}}, {"b.OnClick"}},
+      {"Down held, Tab, released on the next", {{TKeyAction::Press, VK_DOWN}, {TKeyAction::Click, VK_TAB},
+                                               {TKeyAction::Release, VK_DOWN}}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    second->SetFocus();
+    ProcessEvents();
+    button->UpdateSurface();
+    const std::vector<TColor> atRest = glasstest::PixelsOf(button->Surface());
+    button->SetFocus();
+    ProcessEvents();
+    log.clear();
+    for (auto [action, vk] : c.keys) Key(action, vk);
+    EXPECT_EQ(Clicks(), c.expect);
+    EXPECT_FALSE(ButtonDown(*button));
+    if (!button->Focused()) {
+      EXPECT_EQ(BtnIdx(*button), -1);
+      button->UpdateSurface();
+      EXPECT_EQ(glasstest::PixelsOf(button->Surface()), atRest);
+    }
+  }
+}
+
+// Return chooses an item of the open drop-down menu; its release then reaches the button, which
+// did not get the press.
+TEST_F(GlassInput, ReturnInTheMenuDoesNotClickTheButton) {
+  TPopupMenu::SetPopupHook(nullptr);
+  auto* item = new TMenuItem(form);
+  item->SetCaption("One");
+  item->OnClick = [this](TObject*) { log.push_back("One.OnClick"); };
+  menu->Items()->Add(item);
+  button->SetArrow(true);
+  button->SetFocus();
+  ProcessEvents();
+  WhenMenuOpens([](QMenu* m) {
+    QTest::keyClick(m, Qt::Key_Down);
+    QTest::keyPress(m, Qt::Key_Return);
+  });
+  Key(TKeyAction::Press, VK_DOWN);
+  Key(TKeyAction::Release, VK_DOWN);
+  Key(TKeyAction::Release, VK_RETURN);
+  EXPECT_EQ(Clicks(), (std::vector<std::string>{"b.OnPopup", "One.OnClick"}));
 }
 
 TEST_F(GlassInput, UpAndDownOpenTheMenuOnlyWithArrow) {

@@ -265,7 +265,7 @@ struct TBadText {
   const char* Name;
   std::string Text;
   int Line;
-  const char* Message;
+  std::string Message;
 };
 
 std::string Nested(int depth) {
@@ -485,6 +485,7 @@ TEST_F(Streaming, PlatformClassesBuildTheirTrees) {
 }
 
 TEST_F(Streaming, PlatformClassErrorsLeaveTheFormEmpty) {
+  const std::string kMax = std::to_string(kMaxExtent), kBeyond = std::to_string(kMaxExtent + 1);
   const std::vector<TBadText> rows = {
       {"item in a panel", "object F: TForm\n  object P: TPanel\n    object M: TMenuItem\n    end\n  end\nend\n", 3,
        "TPanel cannot hold a TMenuItem"},
@@ -497,12 +498,14 @@ TEST_F(Streaming, PlatformClassErrorsLeaveTheFormEmpty) {
        "Width: 0 is out of range (1 to 256)"},
       {"stream cut short", "object F: TForm\n  object I: TImageList\n    Bitmap = {494C0101}\n  end\nend\n", 3,
        "Bitmap: image-list stream: truncated"},
-      {"position beyond 16 bits", "object F: TForm\n  object P: TPanel\n    Left = 2147483647\n  end\nend\n", 3,
-       "Left: 2147483647 is out of range (-32768 to 32767)"},
+      {"position beyond the largest extent", "object F: TForm\n  object P: TPanel\n    Left = " + kBeyond + "\n  end\nend\n", 3,
+       "Left: " + kBeyond + " is out of range (-" + kMax + " to " + kMax + ")"},
       {"negative width", "object F: TForm\n  object P: TPanel\n    Width = -1\n  end\nend\n", 3,
-       "Width: -1 is out of range (0 to 32767)"},
-      {"design size beyond 16 bits", "object F: TForm\n  object P: TPanel\n    DesignSize = (40000 1)\n  end\nend\n", 3,
-       "DesignSize: 40000 is out of range"},
+       "Width: -1 is out of range (0 to " + kMax + ")"},
+      {"width beyond the largest extent", "object F: TForm\n  ClientWidth = " + kBeyond + "\nend\n", 2,
+       "ClientWidth: " + kBeyond + " is out of range (0 to " + kMax + ")"},
+      {"design size beyond the largest extent", "object F: TForm\n  object P: TPanel\n    DesignSize = (" + kBeyond + " 1)\n  end\nend\n", 3,
+       "DesignSize: " + kBeyond + " is out of range"},
       {"font of a mile", "object F: TForm\n  Font.Height = -5000\nend\n", 2, "Font.Height: -5000 is out of range"},
       {"unknown alignment", "object F: TForm\n  object M: TPopupMenu\n    Alignment = paMiddle\n  end\nend\n", 3,
        "Alignment: expected one of paLeft, paRight, paCenter"},
@@ -522,6 +525,37 @@ TEST_F(Streaming, PlatformClassErrorsLeaveTheFormEmpty) {
     EXPECT_EQ(form.ComponentCount(), 0);
     EXPECT_EQ(form.ControlCount(), 0);
   }
+}
+
+// Anchors and alignment cannot take bounds beyond what the reader takes: a description written
+// at the largest extent reads back unchanged.
+TEST_F(Streaming, BoundsStayWithinWhatTheReaderTakes) {
+  TForm form(nullptr);
+  form.SetName("F");
+  auto* panel = new TPanel(&form);
+  panel->SetName("P");
+  panel->SetParent(&form);
+  panel->SetBounds(kMaxExtent - 10, -kMaxExtent, 5, kMaxExtent);
+  panel->SetAnchors(akRight | akTop);
+  form.SetClientWidth(kMaxExtent + 1);
+  EXPECT_EQ(form.ClientWidth(), kMaxExtent);
+  form.SetClientWidth(kMaxExtent);
+  form.SetClientHeight(1);
+  form.SetClientWidth(0);
+  panel->SetAnchors(akLeft | akRight | akTop | akBottom);
+  form.SetClientWidth(kMaxExtent);
+  form.SetClientHeight(kMaxExtent);
+  EXPECT_GE(panel->Left(), -kMaxExtent);
+  EXPECT_LE(panel->Width(), kMaxExtent);
+  EXPECT_LE(panel->Height(), kMaxExtent);
+  const std::string written = WriteComponent(form);
+  TForm again(nullptr);
+  ReadComponent(written, again);
+  EXPECT_EQ(WriteComponent(again), written);
+  // Beyond the limits SetBounds keeps to them.
+  panel->SetAnchors(akLeft | akTop);
+  panel->SetBounds(INT32_MIN, INT32_MAX, INT32_MAX, INT32_MAX);
+  EXPECT_EQ(panel->BoundsRect(), (TRect{-kMaxExtent, kMaxExtent, 0, 2 * kMaxExtent}));
 }
 
 TEST_F(Streaming, SingleValuesParseAndFormat) {

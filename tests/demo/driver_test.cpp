@@ -10,6 +10,9 @@
 #include <string>
 #include <vector>
 
+#include <QvControls/controls.h>
+
+using namespace qv;
 
 namespace {
 
@@ -86,6 +89,7 @@ TEST(Driver, TracesPerScript) {
       {"single arrow button clicks then opens at its bottom-right", "click 308 15\n",
        {"btnGlass2.OnClick", "btnGlass2.OnPopup", "popup pmTest at 371,29 paRight"}},
       {"Enter clicks once", "focus btnGlass1\nkey Enter\n", {"btnGlass1.OnClick"}},
+      {"Enter released after Tab clicks nobody", "focus btnGlass1\nkeydown Enter\nkey Tab\nkeyup Enter\n", {}},
       {"double click clicks twice", "dblclick 13 15\n", {"btnGlass1.OnClick", "btnGlass1.OnClick"}},
       {"right click fires nothing", "move 13 15\npress right 13 15\nrelease right 13 15\n", {}},
       {"Down opens the menu of a duo button", "focus btnGlass5\nkeydown Down\nkeyup Down\n",
@@ -108,6 +112,56 @@ TEST(Driver, TracesPerScript) {
 TEST(Driver, PointerEntryAndExitAreTraced) {
   const TRun r = RunDemo({"--trace"}, "move 13 15\nmove 13 100\n");
   EXPECT_EQ(r.lines, (Lines{"btnGlass1.OnMouseEnter", "btnGlass1.OnMouseLeave"}));
+}
+
+// A point at the form's origin is delivered there, by every command that takes a point: b
+// covers (0, 0), c the middle of the form, where QtTest puts a null point.
+TEST(Driver, PointZeroZeroIsTheFormsOrigin) {
+  QTemporaryDir dir;
+  const QString form = WriteLines(dir, "corner.dfm",
+                                  {"object Form1: TForm1", "  ClientHeight = 40", "  ClientWidth = 120",
+                                   "  object b: TqvGlassButton", "    Left = 0", "    Top = 0", "    Width = 20",
+                                   "    Height = 9", "  end", "  object c: TqvGlassButton", "    Left = 50",
+                                   "    Top = 15", "    Width = 20", "    Height = 10", "  end", "end"});
+  struct Case {
+    const char* script;
+    Lines expect;
+  };
+  const Case cases[]{
+      {"move 0 0\n", {"b.OnMouseEnter"}},
+      {"click 0 0\n", {"b.OnMouseEnter", "b.OnClick"}},
+      {"press left 0 0\nrelease left 0 0\n", {"b.OnMouseEnter", "b.OnClick"}},
+      {"dblclick 0 0\n", {"b.OnMouseEnter", "b.OnClick", "b.OnClick"}},
+      {"move 60 20\nclick 0 0\n", {"c.OnMouseEnter", "c.OnMouseLeave", "b.OnMouseEnter", "b.OnClick"}},
+  };
+  for (const Case& c : cases) {
+    const TRun r = RunDemo({"--form", form, "--trace"}, c.script);
+    EXPECT_EQ(r.status, 0) << c.script << r.err;
+    EXPECT_EQ(r.lines, c.expect) << c.script;
+  }
+}
+
+// The pointer starts outside the form: a trace holds only what the script's lines caused, from
+// the first line to the program's end.
+TEST(Driver, TraceHoldsOnlyWhatTheScriptCaused) {
+  struct Case {
+    const char* script;
+    Lines expect;
+  };
+  const Case cases[]{
+      {"", {}},
+      {"focus btnGlass3\n", {}},
+      {"move 230 15\n", {}},  // between btnGlass5 and btnGlass2
+      {"move 100 15\n", {"btnGlass3.OnMouseEnter"}},
+      {"move 13 15\nmove 100 15\n", {"btnGlass1.OnMouseEnter", "btnGlass1.OnMouseLeave", "btnGlass3.OnMouseEnter"}},
+      {"move 13 15\nmove 13 500\nmove 13 15\n",
+       {"btnGlass1.OnMouseEnter", "btnGlass1.OnMouseLeave", "btnGlass1.OnMouseEnter"}},
+  };
+  for (const Case& c : cases) {
+    const TRun r = RunDemo({"--trace"}, c.script);
+    EXPECT_EQ(r.status, 0) << c.script << r.err;
+    EXPECT_EQ(r.lines, c.expect) << c.script;
+  }
 }
 
 TEST(Driver, ErrorsNameTheLineAndExitWith2) {
@@ -180,6 +234,43 @@ TEST(Driver, DumpReadsBackIdentically) {
   const TRun second = RunDemo({"--form", WriteLines(dir, "dump.dfm", first.lines), "--dump-form"});
   ASSERT_EQ(second.status, 0) << second.err;
   EXPECT_EQ(second.lines, first.lines);
+}
+
+// What the driver's resize and set leave, the dump writes and the reader takes back; what no
+// control could hold, the script refuses.
+TEST(Driver, DumpAfterResizeReadsBack) {
+  QTemporaryDir dir;
+  for (const char* script : {"resize 40000 171\n", "set btnGlass2.Left 40000\nresize 40000 171\n"}) {
+    const TRun first = RunDemo({"--dump-form"}, script);
+    ASSERT_EQ(first.status, 0) << script << first.err;
+    const TRun second = RunDemo({"--form", WriteLines(dir, "dump.dfm", first.lines), "--dump-form"});
+    ASSERT_EQ(second.status, 0) << script << second.err;
+    EXPECT_EQ(second.lines, first.lines) << script;
+  }
+  const std::string beyond = std::to_string(kMaxExtent + 1);
+  for (const std::string& script : {"resize " + beyond + " 171\n", "resize 380 " + beyond + "\n",
+                                    "set btnGlass2.Left " + beyond + "\n", "set Form1.ClientWidth " + beyond + "\n"}) {
+    const TRun r = RunDemo({}, script);
+    EXPECT_EQ(r.status, 2) << script;
+    EXPECT_NE(r.err.find("line 1"), std::string::npos) << script << r.err;
+  }
+}
+
+// The base's published properties are set by a script line and dumped like any other.
+TEST(Driver, SetReachesTheBasePublishedProperties) {
+  const Lines set{"Tag = 3", "Cursor = crHandPoint", "Hint = 'Open a file'", "HelpContext = 5", "Margins.Left = 0",
+                  "ShowHint = True", "AutoSize = True"};
+  std::string script;
+  for (const std::string& l : set)
+    for (const char* control : {"btnGlass1", "vpnlTop"})
+      script += std::string("set ") + control + "." + l.substr(0, l.find(" =")) + " " + l.substr(l.find("= ") + 2) + "\n";
+  const TRun r = RunDemo({"--dump-form"}, script);
+  ASSERT_EQ(r.status, 0) << r.err;
+  for (const char* control : {"btnGlass1", "vpnlTop"}) {
+    const Lines block = BlockOf(r.lines, control);
+    const std::string indent(block.empty() ? 0 : block[0].find("object") + 2, ' ');
+    for (const std::string& l : set) EXPECT_NE(std::find(block.begin(), block.end(), indent + l), block.end()) << control << ": " << l;
+  }
 }
 
 // A ColorDown equal to its declared default is not written, and so comes back with the

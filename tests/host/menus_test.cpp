@@ -15,6 +15,8 @@
 
 #include <QvControls/menus.h>
 
+#include "when_menu_opens.h"
+
 using namespace qv;
 
 namespace {
@@ -30,32 +32,6 @@ TMenuItem* AddItem(TComponent* owner, TMenuItem* parent, const std::string& capt
   item->SetCaption(caption);
   parent->Add(item);
   return item;
-}
-
-// Runs `onMenu` with the popup once it is on screen, then makes sure it closes: after three
-// seconds without a popup every open menu is closed and the test fails.
-void WhenMenuOpens(std::function<void(QMenu*)> onMenu) {
-  auto* timer = new QTimer;
-  auto* clock = new QElapsedTimer;
-  clock->start();
-  QObject::connect(timer, &QTimer::timeout, [timer, clock, onMenu] {
-    if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
-      timer->stop();
-      timer->deleteLater();
-      delete clock;
-      onMenu(menu);
-      return;
-    }
-    if (clock->elapsed() > 3000) {
-      ADD_FAILURE() << "no popup appeared";
-      for (QWidget* w : QApplication::topLevelWidgets())
-        if (qobject_cast<QMenu*>(w)) w->close();
-      timer->stop();
-      timer->deleteLater();
-      delete clock;
-    }
-  });
-  timer->start(10);
 }
 
 TEST(PopupMenu, HookGetsPointAndAlignmentAfterOnPopup) {

@@ -18,9 +18,16 @@ fail() { echo "install_example: $*" >&2; exit 1; }
 check_prefix() {
   local prefix=$1 f; shift
   for f in "$@" lib/cmake/QvControls/QvControlsConfig.cmake lib/pkgconfig/qvcontrols.pc \
-           include/QvControls/qvGlassButton.h include/QvControls/controls.h include/QvControls/qthost.h; do
+           include/QvControls/qvGlassButton.h include/QvControls/controls.h include/QvControls/qthost.h \
+           include/QvControls/GlassButton include/QvControls/glasspanel.h; do
     [ -e "$prefix/$f" ] || fail "$f was not installed"
   done
+  # The Designer plugin, where Qt's plugin folder is under the prefix (when Qt's plugin
+  # interfaces, qt6-tools-dev, are installed).
+  if [ -n "$(find /usr/lib /usr/lib64 -path '*Qt6UiPlugin*' -name '*.cmake' 2>/dev/null | head -1)" ] &&
+     [ -z "$(find "$prefix" -path '*/qt6/plugins/designer/libqvdesigner.so')" ]; then
+    fail "the Designer plugin was not installed under .../plugins/designer/"
+  fi
   if find "$prefix/include" -name '*_p.h' -o -name '*_private.h' | grep .; then fail "private headers were installed"; fi
   if [ "$(find "$prefix/include" -mindepth 1 -maxdepth 1)" != "$prefix/include/QvControls" ]; then
     fail "headers outside include/QvControls: $(ls "$prefix/include")"
@@ -38,7 +45,8 @@ example() {
 
 # 1. This build, as it is.
 cmake --install "$build" --prefix "$work/static" >/dev/null
-check_prefix "$work/static" lib/libqvcontrols.a lib/libqvcontrols_host.a lib/libqvcontrols_core.a
+check_prefix "$work/static" lib/libqvcontrols.a lib/libqvcontrols_host.a lib/libqvcontrols_core.a \
+  lib/libqvcontrols_widgets.a
 example "$work/static" "$work/static-example"
 
 # 2. The libraries alone, shared, as a distribution builds them.
@@ -48,9 +56,10 @@ cmake --no-warn-unused-cli -S "$source" -B "$work/shared-build" -G Ninja -DCMAKE
   -DCMAKE_DISABLE_FIND_PACKAGE_Qt6Test=ON -DCMAKE_INSTALL_PREFIX="$work/shared" >/dev/null
 cmake --build "$work/shared-build" -j "${QV_INSTALL_JOBS:-4}" >/dev/null
 cmake --install "$work/shared-build" >/dev/null
-check_prefix "$work/shared" lib/libqvcontrols.so lib/libqvcontrols_host.so lib/libqvcontrols_core.so
+check_prefix "$work/shared" lib/libqvcontrols.so lib/libqvcontrols_host.so lib/libqvcontrols_core.so \
+  lib/libqvcontrols_widgets.so
 [ ! -e "$work/shared/lib/libqvcontrols.a" ] || fail "a shared build installed static libraries"
-for lib in qvcontrols qvcontrols_host qvcontrols_core; do
+for lib in qvcontrols qvcontrols_host qvcontrols_core qvcontrols_widgets; do
   so=$(readlink -f "$work/shared/lib/lib$lib.so")
   soname=$(objdump -p "$so" | awk '$1 == "SONAME" { print $2 }')
   [[ $soname == lib$lib.so.0.* ]] || fail "lib$lib.so has SONAME '$soname'"
@@ -73,6 +82,6 @@ export PKG_CONFIG_PATH="$work/shared/lib/pkgconfig${PKG_CONFIG_PATH:+:$PKG_CONFI
 pkg-config --exists qvcontrols || fail "pkg-config does not find qvcontrols"
 # shellcheck disable=SC2046
 "$cxx" -fPIC -o "$work/qt-host-pc" -I"$source/examples/qt-host" "$source/examples/qt-host/main.cpp" \
-  $(pkg-config --cflags --libs qvcontrols Qt6Widgets)
+  $(pkg-config --cflags --libs qvcontrols Qt6Widgets Qt6Test)
 QT_QPA_PLATFORM=offscreen LD_LIBRARY_PATH="$work/shared/lib" timeout 60 "$work/qt-host-pc" --selftest
 echo "install_example: static and shared packages found by find_package and pkg-config"

@@ -158,6 +158,11 @@ class QV_EXPORT TqvGlassButton : public TCustomControl {
   TShadowStyle FShadowStyle = ssNone;
   bool FSingleBorder = false;
   TRGB24 GlowColor{0, 0, 0};
+  // Enter's press reached this button and its release has not come yet: only then does the
+  // release click (a release whose press went to another control or to a menu does not).
+  bool FEnterPressed = false;
+  // A key press (Enter, or Up or Down with Arrow) holds the button; losing the focus lets go.
+  bool FKeyHeld = false;
   // Expires with the button: a handler that runs a nested loop checks it before going on.
   std::shared_ptr<int> FAlive = std::make_shared<int>(0);
 };

@@ -63,12 +63,41 @@ struct QV_EXPORT TAccessibleInfo {
   bool CanPress = false;    // AccessiblePress does something
 };
 
+// Mouse cursors by the numbers form descriptions use for them (crDefault: the parent's cursor).
+using TCursor = std::int16_t;
+constexpr TCursor crDefault = 0, crNone = -1, crArrow = -2, crCross = -3, crIBeam = -4, crSizeNESW = -6,
+                  crSizeNS = -7, crSizeNWSE = -8, crSizeWE = -9, crUpArrow = -10, crHourGlass = -11, crDrag = -12,
+                  crNoDrop = -13, crHSplit = -14, crVSplit = -15, crMultiDrag = -16, crSQLWait = -17, crNo = -18,
+                  crAppStart = -19, crHelp = -20, crHandPoint = -21, crSizeAll = -22;
+
+enum THelpType : std::uint8_t { htKeyword, htContext };
+struct TMargins {
+  int Left = 3, Top = 3, Right = 3, Bottom = 3;
+};
+// Published properties of every control that are kept and written back as read, and that the Qt
+// host gives no effect: no help system, no margins in the alignment, no automatic size.
+struct TInertProps {
+  bool AlignWithMargins = false;
+  TMargins Margins;
+  THelpType HelpType = htContext;
+  int HelpContext = 0;
+  std::string HelpKeyword;
+  bool ParentCustomHint = true;
+  bool AutoSize = false;
+};
+
 constexpr std::uint32_t WS_BORDER = 0x00800000;
 constexpr std::uint32_t WS_EX_CLIENTEDGE = 0x00000200;
 struct QV_EXPORT TCreateParams {
   std::uint32_t Style = 0;
   std::uint32_t ExStyle = 0;
 };
+
+// The largest width or height of a control or a form, and the bound of a control's position
+// (-kMaxExtent to kMaxExtent). Bounds and client sizes are kept within it, so whatever a form
+// description writes is read back; the description reader and the driver's script refuse
+// anything beyond it.
+inline constexpr int kMaxExtent = 65535;
 
 class QV_EXPORT TControl : public TComponent {
  public:
@@ -87,6 +116,7 @@ class QV_EXPORT TControl : public TComponent {
   void SetTop(int v) { SetBounds(FLeft, v, FWidth, FHeight); }
   void SetWidth(int v) { SetBounds(FLeft, FTop, v, FHeight); }
   void SetHeight(int v) { SetBounds(FLeft, FTop, FWidth, v); }
+  // Keeps the position within -kMaxExtent to kMaxExtent and the size within 0 to kMaxExtent.
   virtual void SetBounds(int ALeft, int ATop, int AWidth, int AHeight);
   TRect BoundsRect() const { return TRect{FLeft, FTop, FLeft + FWidth, FTop + FHeight}; }
 
@@ -114,10 +144,18 @@ class QV_EXPORT TControl : public TComponent {
   void SetFont(const TFont& AFont);
   bool ParentFont() const { return FParentFont; }
   void SetParentFont(bool v);  // true takes the parent's font at once
+  // With ShowHint on, a Hint that is not empty is the window's tooltip.
   bool ShowHint() const { return FShowHint; }
-  void SetShowHint(bool v) { FShowHint = v; }
+  void SetShowHint(bool v);
   const std::string& Hint() const { return FHint; }
-  void SetHint(const std::string& h) { FHint = h; }
+  void SetHint(const std::string& h);
+  // The mouse cursor over the control's window.
+  TCursor Cursor() const { return FCursor; }
+  void SetCursor(TCursor c);
+  // A component that would show the hint instead (kept; cleared when it is freed).
+  TComponent* CustomHint() const { return FCustomHint; }
+  void SetCustomHint(TComponent* c);
+  TInertProps& Inert() { return FInert; }
 
   TAlign Align() const { return FAlign; }
   void SetAlign(TAlign a);
@@ -139,6 +177,9 @@ class QV_EXPORT TControl : public TComponent {
   void Loaded() override;
 
  protected:
+  void Notification(TComponent* AComponent, TOperation Operation) override;  // forgets a freed CustomHint
+  // Carries Cursor, Hint and ShowHint over to the window.
+  virtual void ApplyCursorAndHint() {}
   // Carries new bounds over to the window (after the fields changed, before WM_WINDOWPOSCHANGED).
   virtual void ApplyBounds() {}
   // One handler per message number: a class overrides Dispatch, handles its numbers and passes
@@ -160,6 +201,9 @@ class QV_EXPORT TControl : public TComponent {
   TColor FColor = clBtnFace;
   TFont FFont;
   std::string FHint;
+  TCursor FCursor = crDefault;
+  TComponent* FCustomHint = nullptr;
+  TInertProps FInert;
   TAlign FAlign = alNone;
   TAnchors FAnchors = akLeft | akTop;
   TControlStyle FControlStyle = csCaptureMouse | csClickEvents | csSetCaption | csDoubleClicks;
@@ -262,6 +306,7 @@ class QV_EXPORT TWinControl : public TControl {
   // Tab and other dialog keys that the focused control does not want; true when handled.
   virtual bool DialogKey(std::uint16_t Key, TShiftState Shift);
   void ApplyBounds() override;
+  void ApplyCursorAndHint() override;
 
  private:
   friend class TControl;

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include <QvControls/controls.h>
 #include <QvControls/graphics.h>
 
 namespace qv {
@@ -55,6 +56,8 @@ class QV_EXPORT TWindow {
   virtual void Hide() = 0;
   virtual void Close() = 0;
   virtual void SetTitle(const std::string& Title) = 0;
+  // The mouse cursor over the window (crDefault: the parent's) and the tooltip (none when empty).
+  virtual void SetCursorAndToolTip(TCursor Cursor, const std::string& ToolTip) = 0;
 };
 
 class QV_EXPORT THost {

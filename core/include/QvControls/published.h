@@ -69,6 +69,8 @@ QV_EXPORT TColor ExpectColor(const TValue& v);
 QV_EXPORT std::uint8_t ExpectCharset(const TValue& v);
 QV_EXPORT std::vector<std::int64_t> ExpectIntList(const TValue& v, std::int64_t lo, std::int64_t hi);
 
+QV_EXPORT TCursor ExpectCursor(const TValue& v);
+QV_EXPORT TValue CursorValue(TCursor c);
 QV_EXPORT TValue EnumValue(std::int64_t index, const std::vector<std::string>& names);
 QV_EXPORT TValue SetValue(std::uint64_t bits, const std::vector<std::string>& names);
 QV_EXPORT TValue ColorValue(TColor c);
@@ -378,9 +380,9 @@ inline const std::vector<std::string>& AnchorNames() {
   return names;
 }
 
-// Positions and sizes as window systems take them (16 bits), so that no sum of them overflows.
-inline constexpr std::pair<std::int64_t, std::int64_t> kPositionRange{-32768, 32767};
-inline constexpr std::pair<std::int64_t, std::int64_t> kSizeRange{0, 32767};
+// Positions and sizes as controls hold them (kMaxExtent).
+inline constexpr std::pair<std::int64_t, std::int64_t> kPositionRange{-kMaxExtent, kMaxExtent};
+inline constexpr std::pair<std::int64_t, std::int64_t> kSizeRange{0, kMaxExtent};
 
 template <class T> TPropInfo LeftProp() {
   return IntProp<T>("Left", [](T& c) { return c.Left(); }, [](T& c, int v) { c.SetLeft(v); }, std::nullopt, kPositionRange);
@@ -394,7 +396,7 @@ template <class T> TPropInfo WidthProp() {
 template <class T> TPropInfo HeightProp() {
   return IntProp<T>("Height", [](T& c) { return c.Height(); }, [](T& c, int v) { c.SetHeight(v); }, std::nullopt, kSizeRange);
 }
-// Left, Top, Width, Height: always written; positions -32768 to 32767, sizes 0 to 32767.
+// Left, Top, Width, Height: always written; positions -kMaxExtent to kMaxExtent, sizes 0 to kMaxExtent.
 template <class T> std::vector<TPropInfo> BoundsProps() { return Props(LeftProp<T>(), TopProp<T>(), WidthProp<T>(), HeightProp<T>()); }
 
 template <class T> TPropInfo AlignProp() {
@@ -439,6 +441,43 @@ template <class T> TPropInfo ParentFontProp() {
 }
 template <class T> TPropInfo ShowHintProp() {
   return BoolProp<T>("ShowHint", [](T& c) { return c.ShowHint(); }, [](T& c, bool v) { c.SetShowHint(v); }, false);
+}
+// The component's Tag, written when not 0.
+template <class T> TPropInfo TagProp() {
+  return IntProp<T>("Tag", [](T& c) { return c.Tag(); }, [](T& c, std::intptr_t v) { c.SetTag(v); }, 0);
+}
+template <class T> TPropInfo AutoSizeProp() {
+  return BoolProp<T>("AutoSize", [](T& c) { return c.Inert().AutoSize; }, [](T& c, bool v) { c.Inert().AutoSize = v; }, false);
+}
+// What every control publishes after its bounds: AlignWithMargins, Cursor (a name such as
+// crHandPoint, or a number), Hint, HelpType, HelpKeyword, HelpContext, Margins.Left/Top/Right/
+// Bottom, CustomHint (another component of the description), ParentCustomHint; each written
+// when it differs from its declared default (False, crDefault, '', htContext, '', 0, 3 each,
+// none, True).
+template <class T> std::vector<TPropInfo> ControlPublishedProps() {
+  auto margin = [](const char* name, int TMargins::*side) {
+    return IntProp<T>(std::string("Margins.") + name, [side](T& c) { return c.Inert().Margins.*side; },
+                      [side](T& c, int v) { c.Inert().Margins.*side = v; }, 3, kSizeRange);
+  };
+  static const std::vector<std::string> helpTypes{"htKeyword", "htContext"};
+  return Props(
+      BoolProp<T>("AlignWithMargins", [](T& c) { return c.Inert().AlignWithMargins; },
+                  [](T& c, bool v) { c.Inert().AlignWithMargins = v; }, false),
+      detail::Converted<T>(
+          "Cursor", [](T& c) { return c.Cursor(); }, [](T& c, TCursor v) { c.SetCursor(v); },
+          [](TCursor v) { return detail::CursorValue(v); },
+          [](const TValue& v) { return detail::ExpectCursor(v); }, crDefault),
+      StringProp<T>("Hint", [](T& c) { return c.Hint(); }, [](T& c, const std::string& v) { c.SetHint(v); }, std::string()),
+      EnumProp<T>("HelpType", helpTypes, [](T& c) { return c.Inert().HelpType; }, [](T& c, THelpType v) { c.Inert().HelpType = v; },
+                  htContext),
+      StringProp<T>("HelpKeyword", [](T& c) { return c.Inert().HelpKeyword; },
+                    [](T& c, const std::string& v) { c.Inert().HelpKeyword = v; }, std::string()),
+      IntProp<T>("HelpContext", [](T& c) { return c.Inert().HelpContext; }, [](T& c, int v) { c.Inert().HelpContext = v; }, 0),
+      margin("Left", &TMargins::Left), margin("Top", &TMargins::Top), margin("Right", &TMargins::Right),
+      margin("Bottom", &TMargins::Bottom),
+      RefProp<T, TComponent>("CustomHint", [](T& c) { return c.CustomHint(); }, [](T& c, TComponent* v) { c.SetCustomHint(v); }),
+      BoolProp<T>("ParentCustomHint", [](T& c) { return c.Inert().ParentCustomHint; },
+                  [](T& c, bool v) { c.Inert().ParentCustomHint = v; }, true));
 }
 // Written while the control has a place in its parent's tab order (it has a parent).
 template <class T> TPropInfo TabOrderProp() {

@@ -1,0 +1,319 @@
+// qv::GlassButton's face: over a qv::GlassPanel byte for byte the core control's face in every
+// state; over any other Qt parent the parent's own rendering shows through (the idle corners
+// are exactly the parent's colour); a disabled button shows it; fractional device pixel ratios
+// paint every device pixel with even strokes.
+#include <gtest/gtest.h>
+
+#include <QCursor>
+#include <QFrame>
+#include <QMainWindow>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QToolBar>
+#include <QWindow>
+#include <QVBoxLayout>
+
+#include <QvControls/GlassButton>
+#include <QvControls/GlassPanel>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "glass_widgets.h"
+#include <QvControls/qvGlassButton.h>
+#include <QvControls/qvVistaPanel.h>
+#include "widget_host_p.h"
+
+using namespace qv;
+
+namespace {
+
+constexpr QRect kButton(10, 3, 90, 26);
+
+QImage FromSurface(const TBitmap& s) {
+  return QImage(s.ScanLine(0), s.Width(), s.Height(), s.BytesPerLine(), QImage::Format_BGR888)
+      .convertToFormat(QImage::Format_RGB32);
+}
+
+// "" when equal, else the first pixel that differs.
+std::string FirstDifference(const QImage& a, const QImage& b) {
+  if (a.size() != b.size()) return "sizes differ";
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x)
+      if (a.pixel(x, y) != b.pixel(x, y)) return "pixel " + std::to_string(x) + "," + std::to_string(y);
+  return "";
+}
+
+void SendMove(QWidget* w, QPoint p, Qt::MouseButtons held = Qt::NoButton) {
+  QMouseEvent move(QEvent::MouseMove, QPointF(p), w->mapToGlobal(QPointF(p)), Qt::NoButton, held, Qt::NoModifier);
+  QCoreApplication::sendEvent(w, &move);
+}
+
+}  // namespace
+
+// The same face, state by state: the core control on the core panel and the Qt button on the
+// Qt panel, each in a window of its own that gets the same input through QTest.
+TEST(GlassButtonFace, OverAGlassPanelIsTheCoreControlsFaceByteForByte) {
+  struct Case {
+    const char* name;
+    bool arrow, focus, latched;
+    std::function<void(QWindow*)> input;  // window coordinates; the button is at kButton
+  };
+  const QPoint main = kButton.topLeft() + QPoint(20, 13), arrowZone = kButton.topLeft() + QPoint(kButton.width() - 6, 13);
+  const Case cases[]{
+      {"idle", false, false, false, [](QWindow*) {}},
+      {"hover", false, false, false, [&](QWindow* w) { QTest::mouseMove(w, main); }},
+      {"hover over the arrow", true, false, false, [&](QWindow* w) { QTest::mouseMove(w, arrowZone); }},
+      {"pressed", false, false, false,
+       [&](QWindow* w) {
+         QTest::mouseMove(w, main);
+         QTest::mousePress(w, Qt::LeftButton, Qt::NoModifier, main);
+       }},
+      {"arrow section held", true, false, false,
+       [&](QWindow* w) {
+         QTest::mouseMove(w, arrowZone);
+         QTest::mousePress(w, Qt::LeftButton, Qt::NoModifier, arrowZone);
+       }},
+      {"focused", false, true, false, [](QWindow*) {}},
+      {"latched down", false, false, true, [](QWindow*) {}},
+      {"latched down and hovered", false, false, true, [&](QWindow* w) { QTest::mouseMove(w, main); }},
+  };
+  const QPoint away(190, 30);
+  for (const Case& c : cases) {
+    TqvVistaPanel panel(nullptr);
+    panel.SetBounds(0, 0, 200, 32);
+    panel.SetColor3(0x004080FF);
+    auto* core = new TqvGlassButton(&panel);
+    core->SetBounds(kButton.x(), kButton.y(), kButton.width(), kButton.height());
+    core->SetCaption("Glass");
+    core->SetTabStop(true);
+    core->SetArrow(c.arrow);
+    core->SetDuoStyle(c.arrow);
+    core->SetDown(c.latched);
+    QWidget* coreWindow = panel.Widget();
+    coreWindow->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(coreWindow));
+    coreWindow->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(coreWindow));
+    QTest::mouseMove(coreWindow->windowHandle(), away);
+    core->Widget()->clearFocus();
+    if (c.focus) core->SetFocus();
+    c.input(coreWindow->windowHandle());
+    core->UpdateSurface(true);
+    const QImage expected = FromSurface(core->Surface());
+
+    auto window = ShownWindow<qv::GlassPanel>(200, 32);
+    ASSERT_TRUE(window);
+    window->setColor3(QColor(0xFF, 0x80, 0x40));
+    auto* b = new qv::GlassButton(QStringLiteral("Glass"), window.get());
+    QFont font(QStringLiteral("Tahoma"));
+    font.setPixelSize(11);
+    b->setFont(font);
+    b->setGeometry(kButton);
+    b->setArrow(c.arrow);
+    b->setDuoStyle(c.arrow);
+    b->setCheckable(c.latched);
+    b->setChecked(c.latched);
+    b->show();
+    QTest::mouseMove(window->windowHandle(), away);
+    b->clearFocus();
+    if (c.focus) b->setFocus();
+    c.input(window->windowHandle());
+    EXPECT_EQ(FirstDifference(Shown(*b), expected), "") << c.name;
+  }
+}
+
+// Each parent's own rendering shows through: with the parent in a colour of its own, the idle
+// button's four corners are exactly the pixels the parent shows there without the button; and
+// the button is drawn (its caption is white, which no parent here has).
+TEST(GlassButtonFace, OverAnyParentTheCornersAreTheParentsPixels) {
+  struct Case {
+    const char* name;
+    std::function<QWidget*(QWidget* window)> parent;  // made inside the window, at least 120 x 40
+  };
+  const Case cases[]{
+      {"palette background",
+       [](QWidget* window) {
+         auto* w = new QWidget(window);
+         QPalette p = w->palette();
+         p.setColor(QPalette::Window, QColor(30, 90, 60));
+         w->setPalette(p);
+         w->setAutoFillBackground(true);
+         return w;
+       }},
+      {"style-sheet frame",
+       [](QWidget* window) {
+         auto* f = new QFrame(window);
+         f->setStyleSheet(QStringLiteral("QFrame { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, "
+                                         "stop:0 #803020, stop:1 #204080); }"));
+         return f;
+       }},
+      {"tool bar",
+       [](QWidget* window) {
+         auto* t = new QToolBar(window);
+         t->setStyleSheet(QStringLiteral("QToolBar { background: #406080; }"));
+         return t;
+       }},
+      {"glass panel",
+       [](QWidget* window) {
+         auto* g = new qv::GlassPanel(window);
+         g->setColor1(QColor(90, 0, 0));
+         return g;
+       }},
+      {"main window's central widget",
+       [](QWidget* window) {
+         auto* m = new QMainWindow(window);
+         QPalette p = m->palette();
+         p.setColor(QPalette::Window, QColor(70, 40, 90));
+         m->setPalette(p);
+         m->setCentralWidget(new QWidget);
+         return m->centralWidget();
+       }},
+  };
+  for (const Case& c : cases) {
+    auto window = ShownWindow(160, 60);
+    ASSERT_TRUE(window);
+    QWidget* parent = c.parent(window.get());
+    if (parent->parentWidget() != window.get()) parent->parentWidget()->setGeometry(0, 0, 160, 60);
+    else parent->setGeometry(0, 0, 160, 60);
+    parent->parentWidget()->show();
+    parent->show();
+    QTest::qWait(1);
+    auto* b = new qv::GlassButton(QStringLiteral("Glass"), parent);
+    b->setGeometry(kButton);
+    b->setShadowStyle(qv::GlassButton::NoShadow);  // a glow's blend takes the top left a shade darker
+    b->setVisible(false);
+    const QImage without = Shown(*b);
+    b->setVisible(true);
+    b->clearFocus();
+    const QImage with = Shown(*b);
+    const int w = kButton.width() - 1, h = kButton.height() - 1;
+    for (const QPoint corner : {QPoint(0, 0), QPoint(w, 0), QPoint(0, h), QPoint(w, h)})
+      EXPECT_EQ(QColor(with.pixel(corner)).name().toStdString(), QColor(without.pixel(corner)).name().toStdString())
+          << c.name << " at " << corner.x() << "," << corner.y();
+    EXPECT_EQ(FirstDifference(with, without).substr(0, 5), "pixel") << c.name << ": nothing drawn";
+  }
+}
+
+// Disabled: the caption in the palette's disabled text colour (and not in the enabled one),
+// the icon in its disabled look, and no hover.
+TEST(GlassButtonFace, DisabledShowsTheDisabledColoursAndNoHover) {
+  auto window = ShownWindow(160, 40);
+  ASSERT_TRUE(window);
+  auto* b = new qv::GlassButton(QStringLiteral("IIII"), window.get());
+  b->setGeometry(kButton);
+  b->setShadowStyle(qv::GlassButton::NoShadow);
+  QPalette p = b->palette();
+  const QColor disabledInk(255, 0, 0);
+  p.setColor(QPalette::Disabled, QPalette::ButtonText, disabledInk);
+  b->setPalette(p);
+  QPixmap blue(16, 16);
+  blue.fill(QColor(0, 0, 255));
+  b->setIcon(QIcon(blue));
+  b->show();
+  b->clearFocus();
+  // Pixels within 60 of a colour in every channel (the caption's edges are antialiased).
+  const auto count = [](const QImage& image, QColor c) {
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) {
+        const QColor p = image.pixelColor(x, y);
+        n += std::abs(p.red() - c.red()) < 60 && std::abs(p.green() - c.green()) < 60 &&
+                     std::abs(p.blue() - c.blue()) < 60
+                 ? 1
+                 : 0;
+      }
+    return n;
+  };
+  const QImage enabled = Shown(*b);
+  EXPECT_EQ(count(enabled, disabledInk), 0);
+  EXPECT_GT(count(enabled, QColor(0, 0, 255)), 200);
+  b->setEnabled(false);
+  const QImage disabled = Shown(*b);
+  EXPECT_GT(count(disabled, disabledInk), 10);
+  EXPECT_EQ(count(disabled, QColor(0, 0, 255)), 0) << "the icon is drawn in its disabled mode";
+  SendMove(b, QPoint(20, 13));
+  QEnterEvent enter(QPointF(20, 13), QPointF(20, 13), b->mapToGlobal(QPointF(20, 13)));
+  QCoreApplication::sendEvent(b, &enter);
+  EXPECT_EQ(FirstDifference(Shown(*b), disabled), "");
+}
+
+// ---------------------------------------------------------------------------------------------
+// High DPI
+
+namespace {
+
+// A face of black one-pixel lines on white: columns 1, 3, ... 19 (or rows, transposed).
+void LineFace(TBitmap& face, bool rows) {
+  face.SetSize(rows ? 9 : 21, rows ? 21 : 9);
+  for (int y = 0; y < face.Height(); ++y)
+    for (int x = 0; x < face.Width(); ++x) {
+      const int along = rows ? y : x;
+      face.SetPixelRGB(x, y, along % 2 == 1 && along < 20 ? clBlack : clWhite);
+    }
+}
+
+// The face presented at a device pixel ratio at a logical offset, onto a device image filled
+// with a colour that no face has.
+QImage PresentAt(const TBitmap& face, qreal ratio, QPointF at, QSize device) {
+  QImage target(device, QImage::Format_RGB32);
+  target.fill(QColor(0, 255, 0));
+  target.setDevicePixelRatio(ratio);
+  QPainter p(&target);
+  p.translate(at);
+  TWidgetHost::Present(p, face);
+  return target;
+}
+
+}  // namespace
+
+// At 1.25 and 1.5, wherever the face lies: every device pixel under it is painted, and every
+// one-pixel line carries the same ink (its darkness summed across it: the ratio), where pixel
+// repetition would give some lines one device pixel and others two.
+TEST(GlassButtonHighDpi, AtFractionalRatiosEveryDevicePixelIsPaintedAndStrokesWeighTheSame) {
+  for (const bool rows : {false, true}) {
+    TBitmap face;
+    LineFace(face, rows);
+    const QSize logical(face.Width(), face.Height());
+    for (const qreal ratio : {1.25, 1.5}) {
+      for (const QPointF at : {QPointF(0, 0), QPointF(3, 3), QPointF(5, 1)}) {
+        const QRect under = QRectF(at * ratio, QSizeF(logical) * ratio).toAlignedRect();
+        const QImage shown = PresentAt(face, ratio, at, QSize(under.right() + 2, under.bottom() + 2));
+        int unpainted = 0;
+        for (int y = under.top(); y <= under.bottom(); ++y)
+          for (int x = under.left(); x <= under.right(); ++x) unpainted += shown.pixel(x, y) == qRgb(0, 255, 0) ? 1 : 0;
+        EXPECT_EQ(unpainted, 0) << ratio << " at " << at.x() << "," << at.y();
+        // Across the lines through the middle of the face: each device pixel's darkness goes
+        // to the one black line it meets (a device pixel is narrower than a logical one), the
+        // odd logical position nearest its centre.
+        std::vector<double> ink(21, 0.0);
+        const int across = rows ? under.left() + under.width() / 2 : under.top() + under.height() / 2;
+        const int from = rows ? under.top() : under.left(), to = rows ? under.bottom() : under.right();
+        const double start = rows ? at.y() : at.x();
+        for (int d = from; d <= to; ++d) {
+          const double centre = (d + 0.5) / ratio - start;
+          const int whole = static_cast<int>(std::floor(centre));
+          const int line = whole % 2 == 1 ? whole : centre - whole < 0.5 ? whole - 1 : whole + 1;
+          const QRgb px = rows ? shown.pixel(across, d) : shown.pixel(d, across);
+          if (line >= 1 && line <= 19) ink[static_cast<std::size_t>(line)] += 1.0 - qGray(px) / 255.0;
+        }
+        for (int line = 1; line <= 19; line += 2)
+          EXPECT_NEAR(ink[static_cast<std::size_t>(line)], ratio, 0.02)
+              << (rows ? "row " : "column ") << line << " at " << ratio << ", offset " << at.x() << "," << at.y();
+      }
+    }
+  }
+}
+
+// At 2 every logical pixel is a 2 x 2 block of exactly its colour.
+TEST(GlassButtonHighDpi, AtRatioTwoEveryPixelIsDoubledExactly) {
+  TBitmap face;
+  LineFace(face, false);
+  const QImage one = PresentAt(face, 1.0, QPointF(0, 0), QSize(21, 9));
+  const QImage two = PresentAt(face, 2.0, QPointF(0, 0), QSize(42, 18));
+  for (int y = 0; y < 18; ++y)
+    for (int x = 0; x < 42; ++x) ASSERT_EQ(two.pixel(x, y), one.pixel(x / 2, y / 2)) << x << "," << y;
+}

@@ -1,0 +1,81 @@
+// Qt's colours, fonts, captions and icons as the core controls take them.
+#include "coretypes_p.h"
+
+#include <QFontInfo>
+#include <QImage>
+
+#include <algorithm>
+
+#include <vector>
+
+namespace qv::detail {
+
+TColor ToTColor(const QColor& c) {
+  const QColor rgb = c.toRgb();
+  return static_cast<TColor>(rgb.red()) | (static_cast<TColor>(rgb.green()) << 8) |
+         (static_cast<TColor>(rgb.blue()) << 16);
+}
+
+QColor ToQColor(TColor c) {
+  c = ColorToRGB(c);
+  return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
+}
+
+TFont ToTFont(const QFont& font, const QColor& color) {
+  TFont f;
+  f.SetName(font.family().toStdString());
+  // A negative height is the character height in pixels.
+  f.SetHeight(-QFontInfo(font).pixelSize());
+  TFontStyles style = 0;
+  if (font.weight() >= QFont::DemiBold) style |= fsBold;
+  if (font.italic()) style |= fsItalic;
+  if (font.underline()) style |= fsUnderline;
+  if (font.strikeOut()) style |= fsStrikeOut;
+  f.SetStyle(style);
+  f.SetColor(ToTColor(color));
+  return f;
+}
+
+std::string CaptionText(const QString& text) {
+  QString out;
+  out.reserve(text.size());
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    if (text[i] == u'&') {
+      if (++i == text.size()) break;  // a marker with nothing after it
+    }
+    out.append(text[i]);
+  }
+  return out.toStdString();
+}
+
+// Pixels with less than half coverage are transparent; the rest are the colour over black
+// (the list's images are opaque where they paint).
+TCustomImageList* IconImages::Update(const QIcon& icon, const QSize& size, QIcon::Mode mode) {
+  if (icon.isNull() || size.isEmpty()) return nullptr;
+  const int w = std::min(size.width(), kMaxImageListSize), h = std::min(size.height(), kMaxImageListSize);
+  if (FValid && FKey == icon.cacheKey() && FSize == QSize(w, h) && FMode == mode) return &FList;
+  const QImage image = icon.pixmap(QSize(w, h), 1.0, mode).toImage().convertToFormat(QImage::Format_ARGB32);
+  FList.SetSize(w, h);
+  TBitmap pixels;
+  pixels.SetSize(w, h);
+  std::vector<bool> transparent(static_cast<std::size_t>(w) * h, true);
+  // A pixmap smaller than asked for (an icon without that size) sits in the top left corner.
+  for (int y = 0; y < std::min(h, image.height()); ++y) {
+    const auto* src = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+    for (int x = 0; x < std::min(w, image.width()); ++x) {
+      const QRgb p = src[x];
+      if (qAlpha(p) < 128) continue;
+      transparent[static_cast<std::size_t>(y) * w + x] = false;
+      pixels.SetPixelRGB(x, y, static_cast<TColor>(qRed(p)) | (static_cast<TColor>(qGreen(p)) << 8) |
+                                   (static_cast<TColor>(qBlue(p)) << 16));
+    }
+  }
+  FList.Add(pixels, transparent);
+  FKey = icon.cacheKey();
+  FSize = QSize(w, h);
+  FMode = mode;
+  FValid = true;
+  return &FList;
+}
+
+}  // namespace qv::detail

@@ -1,0 +1,42 @@
+// Qt's types and the controls' own: colours, fonts, captions and icons handed to the core
+// controls that the Qt widgets are built on.
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QIcon>
+#include <QString>
+
+#include <string>
+
+#include <QvControls/graphics.h>
+#include <QvControls/imglist.h>
+
+namespace qv::detail {
+
+// TColor is 0x00BBGGRR; system colours are resolved first. Alpha is dropped.
+TColor ToTColor(const QColor& c);
+QColor ToQColor(TColor c);
+
+// The font's family, pixel height and style, in colour.
+TFont ToTFont(const QFont& font, const QColor& color);
+
+// The caption as drawn: each "&x" mnemonic marker dropped, "&&" kept as one "&".
+std::string CaptionText(const QString& text);
+
+// One icon as a one-image list of the given size, drawn in a mode (Normal, Disabled...).
+class IconImages {
+ public:
+  // The list to hand to the core control, or nullptr for a null icon; made again only when the
+  // icon, the size or the mode changed.
+  TCustomImageList* Update(const QIcon& icon, const QSize& size, QIcon::Mode mode);
+
+ private:
+  TImageList FList{nullptr};
+  qint64 FKey = 0;
+  QSize FSize;
+  QIcon::Mode FMode = QIcon::Normal;
+  bool FValid = false;
+};
+
+}  // namespace qv::detail

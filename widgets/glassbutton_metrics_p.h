@@ -1,0 +1,18 @@
+// The Qt glass button's size numbers, in logical pixels. The face's own geometry (the arrow
+// zone, the rings) belongs to the core control.
+#pragma once
+
+namespace qv::metrics {
+
+// The core control's own size: what a button with a short caption gets.
+constexpr int kDefaultWidth = 57;
+constexpr int kDefaultHeight = 27;
+// Room right of the caption: the same as the image offset on the left, plus the column the
+// content moves by when pressed.
+constexpr int kPressShift = 1;
+// Rows above and below the taller of caption and icon (the two rings and a row of air each side).
+constexpr int kVerticalMargin = 3;
+// The default icon size.
+constexpr int kIconSize = 16;
+
+}  // namespace qv::metrics
