@@ -16,6 +16,7 @@
 #include <memory>
 
 #include <QvControls/controls.h>
+#include <QvControls/export.h>
 
 class QPainter;
 
@@ -23,7 +24,8 @@ namespace qv {
 
 class TQtBackdrop;
 
-class TWidgetHost {
+// Exported from a shared host library for the Qt classes' library (widgets/), never installed.
+class QV_EXPORT TWidgetHost {
  public:
   // The control (created without owner or parent) becomes the backdrop's child and goes away
   // with the TWidgetHost; the host widget is not owned and must outlive it.
