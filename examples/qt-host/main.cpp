@@ -1,7 +1,7 @@
 // An ordinary Qt program with the glass widgets: a main window whose tool bar is a
 // qv::GlassPanel of qv::GlassButtons (one opens a drop-down menu, two checkable ones form an
 // exclusive QButtonGroup, one opens a dialog), and a label that shows what happened. With
-// --selftest it runs headless, drives the buttons through QTest and exits 0 only when every
+// --selftest it runs headless, drives the buttons with Qt's input events and exits 0 only when every
 // click, the menu item, the group and the dialog reached the program.
 // The program has names of its own that the library uses too: a header controls.h on its include
 // path, and functions MulDiv, Round and BitBlt, two of them with the library's very signatures.
@@ -14,9 +14,12 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
-#include <QTest>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <QvControls/GlassButton>
 #include <QvControls/GlassPanel>
@@ -70,14 +73,40 @@ Toolbar MakeToolbar(qv::GlassPanel* panel, QMenu* menu) {
   return t;
 }
 
+// Runs the event loop until done() holds, for five seconds at most; whether it holds.
+template <class F>
+bool WaitFor(F done) {
+  QElapsedTimer timer;
+  timer.start();
+  while (!done() && timer.elapsed() < 5000) QApplication::processEvents(QEventLoop::AllEvents, 10);
+  return done();
+}
+
+// A left click at p (the middle by default), and a key pressed and released, as Qt delivers them.
+void Click(QWidget* w, QPoint p = QPoint(-1, -1)) {
+  if (p.x() < 0) p = w->rect().center();
+  const QPointF local(p), global(w->mapToGlobal(p));
+  QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(w, &press);
+  QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(w, &release);
+}
+
+void Key(QWidget* w, int key) {
+  QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+  QApplication::sendEvent(w, &press);
+  QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+  QApplication::sendEvent(w, &release);
+}
+
 // Answers the next popup menu or dialog as a person would, once it is up.
 void AnswerWhenUp(QTimer& timer) {
   QObject::connect(&timer, &QTimer::timeout, [&timer] {
     if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
-      QTest::keyClick(menu, Qt::Key_Down);
-      QTest::keyClick(menu, Qt::Key_Return);
+      Key(menu, Qt::Key_Down);
+      Key(menu, Qt::Key_Return);
     } else if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-      QTest::keyClick(dialog, Qt::Key_Escape);
+      Key(dialog, Qt::Key_Escape);
     } else {
       return;
     }
@@ -87,18 +116,18 @@ void AnswerWhenUp(QTimer& timer) {
 }
 
 bool SelfTest(QMainWindow& window, const Toolbar& t, const QString& log) {
-  if (!QTest::qWaitForWindowExposed(&window)) return false;
-  QTest::mouseClick(t.open, Qt::LeftButton);
+  if (!WaitFor([&window] { return window.windowHandle() && window.windowHandle()->isExposed(); })) return false;
+  Click(t.open);
   QTimer menuAnswer;
   AnswerWhenUp(menuAnswer);
-  QTest::mouseClick(t.tools, Qt::LeftButton, Qt::NoModifier, QPoint(t.tools->width() - 8, t.tools->height() / 2));
-  for (int i = 0; i < 250 && menuAnswer.isActive(); ++i) QTest::qWait(20);
+  Click(t.tools, QPoint(t.tools->width() - 8, t.tools->height() / 2));
+  WaitFor([&menuAnswer] { return !menuAnswer.isActive(); });
   t.grid->setFocus();
-  QTest::keyClick(t.grid, Qt::Key_Space);
+  Key(t.grid, Qt::Key_Space);
   QTimer dialogAnswer;
   AnswerWhenUp(dialogAnswer);
-  QTest::keyClick(&window, Qt::Key_A, Qt::AltModifier);  // the mnemonic of "&About..."
-  for (int i = 0; i < 250 && dialogAnswer.isActive(); ++i) QTest::qWait(20);
+  Click(t.about);
+  WaitFor([&dialogAnswer] { return !dialogAnswer.isActive(); });
   const bool ok = log.contains("Open clicked") && log.contains("Copy chosen") && t.grid->isChecked() &&
                   !t.list->isChecked() && log.contains("About closed");
   std::printf("qt-host: %s\n", qPrintable(log));

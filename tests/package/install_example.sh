@@ -82,6 +82,6 @@ export PKG_CONFIG_PATH="$work/shared/lib/pkgconfig${PKG_CONFIG_PATH:+:$PKG_CONFI
 pkg-config --exists qvcontrols || fail "pkg-config does not find qvcontrols"
 # shellcheck disable=SC2046
 "$cxx" -fPIC -o "$work/qt-host-pc" -I"$source/examples/qt-host" "$source/examples/qt-host/main.cpp" \
-  $(pkg-config --cflags --libs qvcontrols Qt6Widgets Qt6Test)
+  $(pkg-config --cflags --libs qvcontrols)
 QT_QPA_PLATFORM=offscreen LD_LIBRARY_PATH="$work/shared/lib" timeout 60 "$work/qt-host-pc" --selftest
 echo "install_example: static and shared packages found by find_package and pkg-config"

@@ -5,7 +5,8 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QTest>
+#include <QElapsedTimer>
+#include <QWindow>
 
 #include <QvControls/GlassButton>
 #include <QvControls/GlassPanel>
@@ -82,6 +83,15 @@ const Background kBackgrounds[] = {
 };
 
 // One button in one state over one background, rendered at a device pixel ratio.
+// Runs the event loop until done() holds, for five seconds at most; whether it holds.
+template <class F>
+bool WaitFor(F done) {
+  QElapsedTimer timer;
+  timer.start();
+  while (!done() && timer.elapsed() < 5000) QApplication::processEvents(QEventLoop::AllEvents, 10);
+  return done();
+}
+
 QImage Cell(const Background& bg, const State& state, qreal ratio) {
   std::unique_ptr<QWidget> window(bg.make());
   window->resize(kCellWidth, kCellHeight);
@@ -89,9 +99,9 @@ QImage Cell(const Background& bg, const State& state, qreal ratio) {
   b->setGeometry(8, 6, 88, 27);
   b->setEnabled(!bg.disabled);
   window->show();
-  if (!QTest::qWaitForWindowExposed(window.get())) return {};
+  if (!WaitFor([&window] { return window->windowHandle() && window->windowHandle()->isExposed(); })) return {};
   window->activateWindow();
-  if (!QTest::qWaitForWindowActive(window.get())) return {};
+  if (!WaitFor([&window] { return window->isActiveWindow(); })) return {};
   // An activated window focuses its first button, and the pointer may rest over it: only the
   // states that want either get them back.
   b->clearFocus();
