@@ -5,6 +5,7 @@
 
 #include <QWidget>
 #include <algorithm>
+#include <new>
 
 #include "dc_private.h"
 #include "forms.h"
@@ -414,10 +415,23 @@ void TWinControl::Invalidate() {
   if (FWidget) FWidget->update();
 }
 
+bool TWinControl::FitSurface(int w, int h) {
+  if (FSurface.Width() == w && FSurface.Height() == h) return true;
+  if (std::int64_t{w} * h <= kMaxSurfacePixels) {
+    try {
+      FSurface.SetSize(w, h);
+      return true;
+    } catch (const std::bad_alloc&) {
+    }
+  }
+  FSurface.SetSize(0, 0);
+  return false;
+}
+
 HDC TWinControl::WindowDC() {
   const int w = ClientWidth(), h = ClientHeight();
   if (FSurface.Width() != w || FSurface.Height() != h) {
-    FSurface.SetSize(w, h);
+    FitSurface(w, h);
     FSurfaceStale = true;
   }
   // Whatever is drawn now is shown by the next present; no WM_PAINT is asked for.
@@ -430,7 +444,7 @@ void TWinControl::UpdateSurface(bool Force) {
   const int w = ClientWidth(), h = ClientHeight();
   const bool resized = FSurface.Width() != w || FSurface.Height() != h;
   if (!Force && !FSurfaceStale && !resized) return;
-  if (resized) FSurface.SetSize(w, h);
+  if (resized && !FitSurface(w, h)) return;
   // Marked fresh before painting, so an Invalidate from inside the paint is kept.
   FSurfaceStale = false;
   FSurfaceDC->State = TDCState{};
@@ -442,7 +456,12 @@ void TWinControl::UpdateSurface(bool Force) {
     bool value;
     ~TReset() { flag = value; }
   } reset{FInPaint, wasInPaint};
-  Perform(WM_PAINT, 0, 0);
+  try {
+    Perform(WM_PAINT, 0, 0);
+  } catch (const std::bad_alloc&) {
+    FSurface.SetSize(0, 0);
+    FSurfaceStale = true;
+  }
 }
 
 // WM_PAINT with a context in WParam paints into that context and leaves the surface alone;
@@ -453,8 +472,7 @@ void TWinControl::PaintHandler(TMessage& Message) {
     PaintWindow(reinterpret_cast<HDC>(Message.WParam));
     return;
   }
-  const int w = ClientWidth(), h = ClientHeight();
-  if (FSurface.Width() != w || FSurface.Height() != h) FSurface.SetSize(w, h);
+  if (!FitSurface(ClientWidth(), ClientHeight())) return;
   HDC dc = FSurfaceDC.get();
   if (!(FControlStyle & csOpaque)) Perform(WM_ERASEBKGND, reinterpret_cast<std::intptr_t>(dc), 0);
   PaintWindow(dc);

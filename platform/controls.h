@@ -169,6 +169,11 @@ class TControl : public TComponent {
   void FontChanged();
 };
 
+// The largest window surface that is composed, in pixels (4096 x 4096, 40000 x 419): a windowed
+// control with a larger client area is not painted and its widget shows nothing, so that one
+// paint allocates a bounded amount whatever size a description or a script gives.
+inline constexpr std::int64_t kMaxSurfacePixels = std::int64_t{1} << 24;
+
 // A windowed control. Its QWidget is created with the control; the control keeps a window
 // surface (an image of its client area) that WM_PAINT paints and the widget presents.
 class TWinControl : public TControl {
@@ -218,10 +223,12 @@ class TWinControl : public TControl {
   // The press action of assistive technology (only called when AccessibleInfo says CanPress).
   virtual void AccessiblePress() {}
 
-  // The window surface (client size, 24-bit) and whether a WM_PAINT is due.
+  // The window surface (client size, 24-bit; empty above kMaxSurfacePixels or when there is no
+  // memory for it) and whether a WM_PAINT is due.
   TBitmap& Surface() { return FSurface; }
   bool SurfaceStale() const { return FSurfaceStale; }
-  // Runs the WM_PAINT path now when the surface is stale (or always with Force).
+  // Runs the WM_PAINT path now when the surface is stale (or always with Force). A paint that
+  // runs out of memory is dropped (the surface is emptied) and stays due.
   void UpdateSurface(bool Force = false);
   void Invalidate() override;
   // A context on the window surface (drawing through it is shown on the next present).
@@ -264,6 +271,8 @@ class TWinControl : public TControl {
   bool ChildrenLoading() const;
   void EnsureParams() const;
   void SetWidgetPolicy();
+  // Gives the surface the size w x h; false, with an empty surface, when it may not have it.
+  bool FitSurface(int w, int h);
 
   std::unique_ptr<TQvWidget> FWidget;
   std::vector<TControl*> FControls;

@@ -15,7 +15,7 @@ void RegisterPlatformClasses();
 namespace {
 
 // Limits that keep bad input from exhausting the stack or the memory.
-constexpr std::size_t kMaxText = std::size_t{64} << 20;      // the whole description
+constexpr std::size_t kMaxText = kMaxDescriptionSize;        // the whole description
 constexpr std::size_t kMaxLine = std::size_t{16} << 20;      // one line
 constexpr std::size_t kMaxBinary = std::size_t{16} << 20;    // the bytes of one {hex data} value
 constexpr std::size_t kMaxString = std::size_t{16} << 20;    // the bytes of one string
