@@ -522,6 +522,42 @@ TEST_F(Streaming, PlatformClassErrorsLeaveTheFormEmpty) {
   }
 }
 
+// The root's own properties, set before the error, get their old values back: the form's
+// description reads the same as before the failed read.
+TEST_F(Streaming, FailedReadLeavesTheRootAsItWas) {
+  const std::string head = "object F: TForm\n  Caption = 'Read'\n  ClientWidth = 123\n  Color = clRed\n"
+                           "  Font.Height = -20\n";
+  const std::vector<TBadText> rows = {
+      {"bad root property", head + "  Width = 'x'\nend\n", 6, "Width: expected a number"},
+      {"bad child", head + "  object P: TPanel\n    Left = 2147483647\n  end\nend\n", 7, "Left:"},
+      {"missing end", head + "  object P: TPanel\n  end\n", 7, "'end' missing for object F"},
+      {"unknown class", head + "  object P: TPanel\n  end\n  object X: TNoSuchClass\n  end\nend\n", 8,
+       "unknown class TNoSuchClass"},
+  };
+  for (const TBadText& row : rows) {
+    SCOPED_TRACE(row.Name);
+    TForm form(nullptr);
+    form.SetName("Before");
+    form.SetCaption("Kept");
+    form.SetClientWidth(200);
+    form.SetColor(clGreen);
+    form.Font().SetHeight(-13);
+    const std::string before = WriteComponent(form);
+    try {
+      ReadComponent(row.Text, form);
+      ADD_FAILURE() << "no error";
+    } catch (const EReadError& e) {
+      EXPECT_EQ(e.Line(), row.Line) << e.what();
+      EXPECT_NE(std::string(e.what()).find(row.Message), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(WriteComponent(form), before);
+    EXPECT_EQ(form.Caption(), "Kept");
+    EXPECT_EQ(form.ClientWidth(), 200);
+    EXPECT_EQ(form.Color(), clGreen);
+    EXPECT_EQ(form.Font().Height(), -13);
+  }
+}
+
 TEST_F(Streaming, SingleValuesParseAndFormat) {
   EXPECT_EQ(ParseValue("'a' + 'b'#33").Str, "ab!");
   EXPECT_EQ(ParseValue("clWhite").Str, "clWhite");
