@@ -90,7 +90,8 @@ class TqvGlassButton : public TCustomControl {
   TRGB24 GlowColorRGB() const { return GlowColor; }
   TBitmap& FaceBitmap() { return *FBmp; }
 
-  // Face composition (public so hosts and benchmarks can compose a face directly).
+  // Face composition (public so hosts and benchmarks can compose a face directly). A face beyond
+  // kMaxSurfacePixels is not composed, and one that runs out of memory is dropped.
   void DrawButton();
   void CalcLayout();
   TPoint ArrowPos() const { return {ArrowX, ArrowY}; }
@@ -119,6 +120,7 @@ class TqvGlassButton : public TCustomControl {
   void Resize() override;
 
  private:
+  void ComposeFace();
   // message handlers
   void CMMouseEnter(TMessage& Message);
   void CMMouseLeave(TMessage& Message);

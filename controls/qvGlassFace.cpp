@@ -2,6 +2,8 @@
 // its rounded corners, the duo separator and the bevels, then the content, copied to the
 // window in one block.
 #include <array>
+#include <cstdint>
+#include <new>
 
 #include "qvCanvasGuard.h"
 #include "qvGlassButton.h"
@@ -94,6 +96,15 @@ void TqvGlassButton::DrawParentBackground(TCanvas& ACanvas) {
 }
 
 void TqvGlassButton::DrawButton() {
+  if (std::int64_t{ClientWidth()} * ClientHeight() > kMaxSurfacePixels) return;
+  try {
+    ComposeFace();
+  } catch (const std::bad_alloc&) {
+    FBmp->SetSize(0, 0);
+  }
+}
+
+void TqvGlassButton::ComposeFace() {
   CalcLayout();
   const int W = ClientWidth(), H = ClientHeight();
   FBmp->SetWidth(W);

@@ -60,7 +60,8 @@ Qt::KeyboardModifiers QtModifiers(TShiftState s) {
 void ShowAndWait(TForm& Form) {
   Form.Show();
   if (QWindow* win = WindowOf(Form)) {
-    (void)QTest::qWaitForWindowExposed(win);
+    // A window without pixels is never exposed: there is nothing to wait for.
+    if (Form.ClientWidth() > 0 && Form.ClientHeight() > 0) (void)QTest::qWaitForWindowExposed(win);
     win->requestActivate();
     (void)QTest::qWaitForWindowActive(win, 200);
   }

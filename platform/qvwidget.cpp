@@ -231,12 +231,18 @@ void TQvWidget::mouseMoveEvent(QMouseEvent* e) {
   FControl->MouseMove(ShiftFromQt(e->modifiers(), e->buttons()), p.x(), p.y());
 }
 
+// Qt may repeat an entry without the exit between (a window shrunk to nothing under the pointer
+// and grown back): the control gets each entry once, and an exit only after an entry.
 void TQvWidget::enterEvent(QEnterEvent*) {
-  if (FControl) FControl->Perform(CM_MOUSEENTER, 0, 0);
+  if (!FControl || FPointerInside) return;
+  FPointerInside = true;
+  FControl->Perform(CM_MOUSEENTER, 0, 0);
 }
 
 void TQvWidget::leaveEvent(QEvent*) {
-  if (FControl) FControl->Perform(CM_MOUSELEAVE, 0, 0);
+  if (!FControl || !FPointerInside) return;
+  FPointerInside = false;
+  FControl->Perform(CM_MOUSELEAVE, 0, 0);
 }
 
 // Keys, as virtual-key codes. A press first asks the control for its dialog code: Tab, Enter and

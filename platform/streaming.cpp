@@ -530,6 +530,9 @@ class TReader {
       name = std::move(first);
       className = P.Ident(false);
     } else {
+      // Only the end of the line may follow a class name alone (a stray byte would otherwise
+      // make the name before it read as the class).
+      if (!P.AtEnd() && P.Cur() != '\n') P.Fail("expected ':' or the end of the line after '" + first + "', found " + P.DescribeChar());
       className = std::move(first);
     }
   }

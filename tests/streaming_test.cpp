@@ -285,6 +285,8 @@ TEST_F(Streaming, MalformedDescriptionsNameTheirLine) {
       {"empty", "", 1, "expected 'object'"},
       {"garbage first", "\n\n%%%\n", 3, "expected 'object', found '%'"},
       {"root of another class", "object Root: TPanel\nend\n", 1, "expected an object of class TThing"},
+      {"NUL in the header", std::string("object Root") + '\0' + ": TThing\nend\n", 1,
+       "expected ':' or the end of the line after 'Root', found byte 0x00"},
       {"unknown class", head + "  object A: TNoSuchClass\n  end\nend\n", 2, "unknown class TNoSuchClass"},
       {"unknown property", head + "  Number = 1\n  Colur = clRed\nend\n", 3, "TThing has no property Colur"},
       {"string for a number", head + "  Number = 'x'\nend\n", 2, "Number: expected a number, found a string"},
