@@ -95,8 +95,9 @@ void TqvGlassButton::DrawParentBackground(TCanvas& ACanvas) {
   parent->Perform(WM_PAINT, reinterpret_cast<std::intptr_t>(dc), 0);
 }
 
+// Only a face that its window surface can show is composed: the surface's bound is the face's.
 void TqvGlassButton::DrawButton() {
-  if (std::int64_t{ClientWidth()} * ClientHeight() > kMaxSurfacePixels) return;
+  if (!SurfaceAtClientSize()) return;
   try {
     ComposeFace();
   } catch (const std::bad_alloc&) {

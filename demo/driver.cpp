@@ -96,7 +96,9 @@ void SetProperty(TForm& form, const TScriptCommand& c) {
   }
 }
 
-void Run(TForm& form, const TScriptCommand& c) {
+}  // namespace
+
+void RunCommand(TForm& form, const TScriptCommand& c) {
   switch (c.Kind) {
     case TScriptCommand::Move: SendMouse(form, TMouseAction::Move, mbLeft, c.X, c.Y); break;
     case TScriptCommand::Press: SendMouse(form, TMouseAction::Press, ButtonOf(c.Button), c.X, c.Y); break;
@@ -120,8 +122,6 @@ void Run(TForm& form, const TScriptCommand& c) {
   }
   ProcessEvents();
 }
-
-}  // namespace
 
 int ParseDriverOptions(int argc, char** argv, TDriverOptions& o) {
   for (int i = 1; i < argc; ++i) {
@@ -185,7 +185,7 @@ int RunDriver(const TDriverOptions& o) {
 
   int status = 0;
   try {
-    for (const TScriptCommand& c : script) Run(*form, c);
+    for (const TScriptCommand& c : script) RunCommand(*form, c);
   } catch (const EReadError& e) {
     std::fprintf(stderr, "%s: %s\n", o.Events.c_str(), e.what());
     status = 2;

@@ -212,6 +212,7 @@ TWinControl::TWinControl(TComponent* AOwner) : TControl(AOwner), FWidget(new TQv
 // sends while the windows go away reaches a half-destroyed control.
 TWinControl::~TWinControl() {
   SetComponentState(csDestroying, true);
+  DropSurface();
   if (FWidget) FWidget->Detach();
   while (!FControls.empty()) delete FControls.back();
   // Leave the parent's tab list and the form's focus record while this is still a TWinControl
@@ -415,25 +416,44 @@ void TWinControl::Invalidate() {
   if (FWidget) FWidget->update();
 }
 
+namespace {
+
+// The pixels of every control's surface together (TWinControl::FSurfaceCounted summed).
+std::int64_t gSurfacePixels = 0;
+
+}  // namespace
+
 bool TWinControl::FitSurface(int w, int h) {
   if (FSurface.Width() == w && FSurface.Height() == h) return true;
-  if (std::int64_t{w} * h <= kMaxSurfacePixels) {
+  const std::int64_t area = std::int64_t{w} * h;
+  if (area <= kMaxSurfacePixels && gSurfacePixels - FSurfaceCounted + area <= kMaxSurfacePixelsInAll) {
     try {
       FSurface.SetSize(w, h);
+      gSurfacePixels += area - FSurfaceCounted;
+      FSurfaceCounted = area;
       return true;
     } catch (const std::bad_alloc&) {
     }
   }
-  FSurface.SetSize(0, 0);
+  DropSurface();
   return false;
 }
 
-HDC TWinControl::WindowDC() {
+void TWinControl::DropSurface() {
+  FSurface.SetSize(0, 0);
+  gSurfacePixels -= FSurfaceCounted;
+  FSurfaceCounted = 0;
+}
+
+bool TWinControl::SurfaceAtClientSize() {
   const int w = ClientWidth(), h = ClientHeight();
-  if (FSurface.Width() != w || FSurface.Height() != h) {
-    FitSurface(w, h);
-    FSurfaceStale = true;
-  }
+  if (FSurface.Width() == w && FSurface.Height() == h) return true;
+  FSurfaceStale = true;
+  return FitSurface(w, h);
+}
+
+HDC TWinControl::WindowDC() {
+  SurfaceAtClientSize();
   // Whatever is drawn now is shown by the next present; no WM_PAINT is asked for.
   if (FWidget && !FInPaint) FWidget->update();
   return FSurfaceDC.get();
@@ -459,7 +479,7 @@ void TWinControl::UpdateSurface(bool Force) {
   try {
     Perform(WM_PAINT, 0, 0);
   } catch (const std::bad_alloc&) {
-    FSurface.SetSize(0, 0);
+    DropSurface();
     FSurfaceStale = true;
   }
 }

@@ -169,10 +169,12 @@ class TControl : public TComponent {
   void FontChanged();
 };
 
-// The largest window surface that is composed, in pixels (4096 x 4096, 40000 x 419): a windowed
-// control with a larger client area is not painted and its widget shows nothing, so that one
-// paint allocates a bounded amount whatever size a description or a script gives.
+// The largest window surface that is composed, in pixels (4096 x 4096, 40000 x 419), and the
+// most that all surfaces together hold: a windowed control with a larger client area, or one
+// whose surface would pass the total, is not painted and its widget shows nothing, so that the
+// memory of the paint path is bounded whatever sizes a description or a script gives.
 inline constexpr std::int64_t kMaxSurfacePixels = std::int64_t{1} << 24;
+inline constexpr std::int64_t kMaxSurfacePixelsInAll = 4 * kMaxSurfacePixels;
 
 // A windowed control. Its QWidget is created with the control; the control keeps a window
 // surface (an image of its client area) that WM_PAINT paints and the widget presents.
@@ -233,6 +235,9 @@ class TWinControl : public TControl {
   void Invalidate() override;
   // A context on the window surface (drawing through it is shown on the next present).
   HDC WindowDC();
+  // Gives the surface the client size (marked stale when that is new); false, with an empty
+  // surface, when the control may not have it (see kMaxSurfacePixels) or there is no memory.
+  bool SurfaceAtClientSize();
 
   // The client size the children's anchor distances are measured against: set from a form
   // description, and from then on following the client size whenever the children are placed.
@@ -273,6 +278,7 @@ class TWinControl : public TControl {
   void SetWidgetPolicy();
   // Gives the surface the size w x h; false, with an empty surface, when it may not have it.
   bool FitSurface(int w, int h);
+  void DropSurface();
 
   std::unique_ptr<TQvWidget> FWidget;
   std::vector<TControl*> FControls;
@@ -285,6 +291,7 @@ class TWinControl : public TControl {
   mutable TCreateParams FParams;
   int FRecreateCount = 0;
   TBitmap FSurface;
+  std::int64_t FSurfaceCounted = 0;  // the surface's pixels as counted toward kMaxSurfacePixelsInAll
   TDCPtr FSurfaceDC;
   bool FSurfaceStale = true;
   TSize FDesignSize;

@@ -126,7 +126,10 @@ void TQvWidget::paintEvent(QPaintEvent* e) {
   if (!FControl) return;
   FControl->UpdateSurface();
   const TBitmap& s = FControl->FSurface;
-  if (s.Width() <= 0 || s.Height() <= 0) return;
+  if (s.Width() <= 0 || s.Height() <= 0) {
+    FPresented = QImage();  // a surface left out (too large, no memory) leaves no image behind
+    return;
+  }
   if (FPresented.width() != s.Width() || FPresented.height() != s.Height()) {
     FPresented = QImage(s.Width(), s.Height(), QImage::Format_RGB32);
     if (FPresented.isNull()) return;  // no memory for it: nothing is shown

@@ -879,6 +879,24 @@ TEST(Painting, SurfacesBeyondTheLargestComposedSizeAreLeftOut) {
   }
 }
 
+// All surfaces together hold at most kMaxSurfacePixelsInAll pixels: a control whose surface would
+// pass that is left out until others give theirs up.
+TEST(Painting, AllSurfacesTogetherAreBounded) {
+  constexpr int kSide = 4096, kFitting = static_cast<int>(kMaxSurfacePixelsInAll / (std::int64_t{kSide} * kSide));
+  TForm form(nullptr);
+  form.SetClientWidth(0);
+  std::vector<TProbe*> probes;
+  for (int i = 0; i <= kFitting; ++i) probes.push_back(MakeProbe(&form, &form, "p" + std::to_string(i), Rect(0, 0, kSide, kSide)));
+  for (TProbe* p : probes) p->UpdateSurface();
+  for (int i = 0; i < kFitting; ++i) EXPECT_EQ(probes[i]->Surface().Width(), kSide) << i;
+  EXPECT_EQ(probes.back()->Surface().Width(), 0);
+  EXPECT_EQ(probes.back()->Paints, 0);
+  delete probes.front();
+  probes.back()->UpdateSurface();
+  EXPECT_EQ(probes.back()->Surface().Width(), kSide);
+  EXPECT_EQ(probes.back()->Paints, 1);
+}
+
 // A paint that runs out of memory is dropped, the surface emptied, and it stays due.
 TEST(Painting, APaintWithoutMemoryIsDroppedAndTriedAgain) {
   TForm form(nullptr);
