@@ -36,7 +36,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   static int argc = 1;
   static char name[] = "form_paint_fuzz";
   static char* argv[] = {name, nullptr};
-  static QApplication app(argc, argv);
+  // Never destroyed: at exit Qt's own statics (the input devices QtTest's events made) may be
+  // gone before a static application object would be.
+  static QApplication* app = new QApplication(argc, argv);
+  (void)app;
   RegisterQvControls();
   return 0;
 }
