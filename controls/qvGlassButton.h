@@ -107,6 +107,7 @@ class TqvGlassButton : public TCustomControl {
   void AccessiblePress() override;
 
  protected:
+  void SurfaceDropped() override;  // the face goes with it
   void Notification(TComponent* AComponent, TOperation Operation) override;
   void Dispatch(TMessage& Message) override;
   void PaintWindow(HDC DC) override;

@@ -95,6 +95,10 @@ void TqvGlassButton::DrawParentBackground(TCanvas& ACanvas) {
   parent->Perform(WM_PAINT, reinterpret_cast<std::intptr_t>(dc), 0);
 }
 
+void TqvGlassButton::SurfaceDropped() {
+  if (FBmp) FBmp->SetSize(0, 0);
+}
+
 // Only a face that its window surface can show is composed: the surface's bound is the face's.
 void TqvGlassButton::DrawButton() {
   if (!SurfaceAtClientSize()) return;

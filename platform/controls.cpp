@@ -443,6 +443,7 @@ void TWinControl::DropSurface() {
   FSurface.SetSize(0, 0);
   gSurfacePixels -= FSurfaceCounted;
   FSurfaceCounted = 0;
+  SurfaceDropped();
 }
 
 bool TWinControl::SurfaceAtClientSize() {

@@ -257,6 +257,8 @@ class TWinControl : public TControl {
   virtual void CreateParams(TCreateParams& Params);
   // Paints the client area into DC. The base fills it with Color.
   virtual void PaintWindow(HDC DC);
+  // The surface was emptied (too large, no memory): a control frees what it composed for it.
+  virtual void SurfaceDropped() {}
   // The basic paint handler: WM_PAINT with a context in WParam paints into that context,
   // otherwise into the window surface.
   void PaintHandler(TMessage& Message);

@@ -457,7 +457,7 @@ TEST(GlassFace, FacesBeyondTheLargestSurfaceAreNotComposed) {
   bench.Paint();
   bench.Mouse(TMouseAction::Click, 10, 10);
   b.DrawButton();
-  EXPECT_EQ(b.FaceBitmap().Width(), 57) << "the last face composed stays";
+  EXPECT_EQ(b.FaceBitmap().Width(), 0) << "the face goes with the surface";
   EXPECT_EQ(b.Surface().Width(), 0);
   EXPECT_EQ(clicks, 1);
   b.SetBounds(0, 0, 57, 27);
