@@ -89,6 +89,10 @@ TEST(Robustness, InputFilesAreCheckedAndBounded) {
       {"endless script", "$QVDEMO --events /dev/zero", 2, "cannot read /dev/zero: larger than 64 MiB"},
       {"endless form", "$QVDEMO --form /dev/zero", 2, "cannot read /dev/zero: larger than 64 MiB"},
       {"endless standard input", "$QVDEMO --events - < /dev/zero", 2, "cannot read -: larger than 64 MiB"},
+      {"image offset beyond its range", "echo 'set btnGlass1.ImageOffset 2147483647' | $QVDEMO --events -", 2,
+       "line 1: 2147483647 is out of range (-32767 to 32767)"},
+      {"image spacing beyond its range", "echo 'set btnGlass1.ImageSpacing -32768' | $QVDEMO --events -", 2,
+       "line 1: -32768 is out of range (-32767 to 32767)"},
   });
 }
 
