@@ -28,6 +28,9 @@ constexpr int kSeparatorFromRight = 19;  // the duo separator is column W - 19
 constexpr int kArrowSectionFromRight = 18;  // the arrow section starts at column W - 18
 constexpr int kMinFrameSize = 5;       // the rings' corner steps need 5 x 5 pixels
 constexpr int kMinDuoWidth = 22;       // the two sections need 22 columns
+// ImageOffset and ImageSpacing lie in -32767 .. 32767 (larger values are cut to it), so that
+// offset + image width + spacing, and every position drawn from it, fits an int.
+constexpr int kMaxImageMargin = 32767;
 
 class TqvGlassButton : public TCustomControl {
  public:
@@ -58,9 +61,9 @@ class TqvGlassButton : public TCustomControl {
   int ImageIdx() const { return FImageIndex; }
   void SetImageIdx(int v) { FImageIndex = v; Invalidate(); }
   int ImageOffset() const { return FImageOffset; }
-  void SetImageOffset(int v) { FImageOffset = v; Invalidate(); }
+  void SetImageOffset(int v);
   int ImageSpacing() const { return FImageSpacing; }
-  void SetImageSpacing(int v) { FImageSpacing = v; Invalidate(); }
+  void SetImageSpacing(int v);
   TPopupAlignment DropDownAlignment() const { return FPopupAlignment; }
   void SetDropDownAlignment(TPopupAlignment v) { FPopupAlignment = v; }
   TPopupMenu* DropDownMenu() const { return FPopupMenu; }
@@ -87,7 +90,8 @@ class TqvGlassButton : public TCustomControl {
   TRGB24 GlowColorRGB() const { return GlowColor; }
   TBitmap& FaceBitmap() { return *FBmp; }
 
-  // Face composition (public so hosts and benchmarks can compose a face directly).
+  // Face composition (public so hosts and benchmarks can compose a face directly). A face beyond
+  // kMaxSurfacePixels is not composed, and one that runs out of memory is dropped.
   void DrawButton();
   void CalcLayout();
   TPoint ArrowPos() const { return {ArrowX, ArrowY}; }
@@ -103,6 +107,7 @@ class TqvGlassButton : public TCustomControl {
   void AccessiblePress() override;
 
  protected:
+  void SurfaceDropped() override;  // the face goes with it
   void Notification(TComponent* AComponent, TOperation Operation) override;
   void Dispatch(TMessage& Message) override;
   void PaintWindow(HDC DC) override;
@@ -116,6 +121,7 @@ class TqvGlassButton : public TCustomControl {
   void Resize() override;
 
  private:
+  void ComposeFace();
   // message handlers
   void CMMouseEnter(TMessage& Message);
   void CMMouseLeave(TMessage& Message);

@@ -2,6 +2,8 @@
 // the image ImageOffset from the left, the caption after the image; all centred vertically.
 #include "qvGlassButton.h"
 
+#include <algorithm>
+
 namespace {
 
 // Centres an item of height h in a client area of height ch: floor((ch - h) / 2), an arithmetic
@@ -11,6 +13,16 @@ namespace {
 int CentreOffset(int ch, int h) { return (ch - h) >> 1; }
 
 }  // namespace
+
+void TqvGlassButton::SetImageOffset(int v) {
+  FImageOffset = std::clamp(v, -kMaxImageMargin, kMaxImageMargin);
+  Invalidate();
+}
+
+void TqvGlassButton::SetImageSpacing(int v) {
+  FImageSpacing = std::clamp(v, -kMaxImageMargin, kMaxImageMargin);
+  Invalidate();
+}
 
 void TqvGlassButton::CalcLayout() {
   const int cw = ClientWidth();

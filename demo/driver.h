@@ -8,6 +8,9 @@
 
 #include <string>
 
+#include "forms.h"
+#include "script.h"
+
 struct TDriverOptions {
   std::string Screenshot, Form, Events;
   bool Trace = false, DumpForm = false;
@@ -16,5 +19,8 @@ struct TDriverOptions {
 
 // -1 to go on; otherwise the exit status (0 after --help, 2 on a bad command line).
 int ParseDriverOptions(int argc, char** argv, TDriverOptions& Options);
+// Delivers one script command to a shown form and runs the events it causes; EReadError (with
+// the command's line) for a component or property that is not there or a value it refuses.
+void RunCommand(TForm& Form, const TScriptCommand& Command);
 // Runs headless (offscreen unless a platform is chosen); 2 on an error in the form or script.
 int RunDriver(const TDriverOptions& Options);

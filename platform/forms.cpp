@@ -14,6 +14,22 @@ TForm* GetParentForm(TControl* Control) {
   return dynamic_cast<TForm*>(Control);
 }
 
+namespace {
+
+// The window's size for a client size: the client size itself, or beyond kMaxSurfacePixels (a
+// form that is not composed) a window of that many pixels, which shows the top-left part of the
+// children, so that Qt's own image of the window is bounded as well.
+QSize WindowSize(int w, int h) {
+  constexpr int kSide = 1 << 12;  // kSide * kSide == kMaxSurfacePixels
+  static_assert(std::int64_t{kSide} * kSide == kMaxSurfacePixels);
+  if (std::int64_t{w} * h <= kMaxSurfacePixels) return {w, h};
+  if (w <= kSide) return {w, static_cast<int>(kMaxSurfacePixels / w)};
+  if (h <= kSide) return {static_cast<int>(kMaxSurfacePixels / h), h};
+  return {kSide, kSide};
+}
+
+}  // namespace
+
 TForm::TForm(TComponent* AOwner) : TWinControl(AOwner) {
   FVisible = false;
   SetClientSize(320, 240);
@@ -46,7 +62,7 @@ void TForm::SetClientSize(int w, int h) {
   FHeight = h + extra.cy;
   if (auto* widget = static_cast<TQvWidget*>(Widget())) {
     widget->FSettingGeometry = true;
-    widget->resize(w, h);
+    widget->resize(WindowSize(w, h));
     widget->FSettingGeometry = false;
   }
   Perform(WM_WINDOWPOSCHANGED, 0, 0);
@@ -67,7 +83,7 @@ void TForm::ApplyBounds() {
       return;
     }
     widget->FSettingGeometry = true;
-    widget->resize(FClientWidth, FClientHeight);
+    widget->resize(WindowSize(FClientWidth, FClientHeight));
     widget->FSettingGeometry = false;
   }
 }
@@ -75,7 +91,9 @@ void TForm::ApplyBounds() {
 void TForm::SyncFromWindow() {
   QWidget* widget = Widget();
   const TSize extra = FrameExtra();
-  const int w = widget->width(), h = widget->height();
+  int w = widget->width(), h = widget->height();
+  // The window cut to the largest composed size is no change of the client size.
+  if (widget->size() == WindowSize(FClientWidth, FClientHeight)) w = FClientWidth, h = FClientHeight;
   if (w == FClientWidth && h == FClientHeight && FWidth == w + extra.cx && FHeight == h + extra.cy) return;
   FClientWidth = w;
   FClientHeight = h;

@@ -25,6 +25,10 @@
 
 #include "classes.h"
 
+// The longest description the reader takes (64 MiB); the automation driver reads no more of a
+// file than that either.
+inline constexpr std::size_t kMaxDescriptionSize = std::size_t{64} << 20;
+
 struct TValue {
   enum TKind : std::uint8_t { vaInt, vaString, vaIdent, vaSet, vaList, vaBinary };
   TKind Kind = vaInt;
