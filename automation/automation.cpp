@@ -3,13 +3,19 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QDir>
+#include <QFileInfo>
 #include <QImage>
+#include <QImageWriter>
 #include <QPixmap>
 #include <QPointer>
+#include <QSaveFile>
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
 
+#include <cerrno>
+#include <cstring>
 #include "keys_p.h"
 
 namespace qv {
@@ -45,7 +51,8 @@ void ShowAndWait(TForm& Form) {
   QCursor::setPos(-1, -1);
   Form.Show();
   if (QWindow* win = WindowOf(Form)) {
-    (void)QTest::qWaitForWindowExposed(win);
+    // A window without pixels is never exposed: there is nothing to wait for.
+    if (Form.ClientWidth() > 0 && Form.ClientHeight() > 0) (void)QTest::qWaitForWindowExposed(win);
     win->requestActivate();
     (void)QTest::qWaitForWindowActive(win, 200);
   }
@@ -125,12 +132,46 @@ void ProcessEvents() {
   }
 }
 
-bool SaveScreenshot(TForm& Form, const std::string& Path) {
+std::string SaveScreenshot(TForm& Form, const std::string& Path) {
   QWidget* w = Form.Widget();
-  if (!w) return false;
+  if (!w) return "the form has no window";
+  const int width = Form.ClientWidth(), height = Form.ClientHeight();
+  if (width == 0 || height == 0) return "the image is empty (" + std::to_string(width) + " x " + std::to_string(height) + ")";
+  if (std::int64_t{width} * height > kMaxSurfacePixels)
+    return "the image is larger than " + std::to_string(kMaxSurfacePixels) + " pixels";
+  const QFileInfo info(QString::fromStdString(Path));
+  const QByteArray format = info.suffix().toLower().toLatin1();
+  if (!QImageWriter::supportedImageFormats().contains(format))
+    return "unknown image format '." + format.toStdString() + "' (use .png, .ppm or .bmp)";
+  if (!info.absoluteDir().exists()) return "no such folder";
   ProcessEvents();
   const QImage image = w->grab().toImage().convertToFormat(QImage::Format_RGB888);
-  return image.save(QString::fromStdString(Path));
+  if (image.isNull()) return "no memory for the image";
+  // A file is written under a temporary name beside it and renamed when complete, so that a
+  // failed write leaves nothing behind; a device or a pipe is written directly.
+  const bool direct = info.exists() && !info.isFile();
+  QSaveFile saved(info.filePath());
+  QFile plain(info.filePath());
+  QFileDevice& file = direct ? static_cast<QFileDevice&>(plain) : saved;
+  if (!file.open(QIODevice::WriteOnly)) return file.errorString().toStdString();
+  QImageWriter writer(&file, format);
+  errno = 0;
+  if (!writer.write(image)) {
+    // The writer's own message is vague ("Unknown error") when the file refused the bytes: the
+    // system's reason for the failed write is kept in errno.
+    const int err = errno;
+    const std::string why = err != 0                             ? std::strerror(err)
+                            : file.error() != QFileDevice::NoError ? file.errorString().toStdString()
+                                                                   : writer.errorString().toStdString();
+    if (!direct) saved.cancelWriting();
+    return why;
+  }
+  if (direct) {
+    if (!plain.flush()) return plain.errorString().toStdString();
+    plain.close();
+    return plain.error() == QFileDevice::NoError ? std::string() : plain.errorString().toStdString();
+  }
+  return saved.commit() ? std::string() : saved.errorString().toStdString();
 }
 
 }  // namespace qv

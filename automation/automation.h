@@ -19,7 +19,9 @@ void SendKey(TForm& Form, TKeyAction Action, std::uint16_t VirtualKey, TShiftSta
 // Runs the event loop until nothing is pending, posted control messages included.
 void ProcessEvents();
 // Paints the form and saves its client area; the format follows the extension (.png, .ppm,
-// .bmp). False when the file cannot be written.
-bool SaveScreenshot(TForm& Form, const std::string& Path);
+// .bmp). A file is replaced only once the whole image is written. Returns an empty string, or
+// why the file cannot be written (no such folder, permission denied, no space left, an unknown
+// format, an empty image, or one beyond kMaxSurfacePixels).
+std::string SaveScreenshot(TForm& Form, const std::string& Path);
 
 }  // namespace qv

@@ -16,6 +16,8 @@ const std::vector<std::string>& ShadowStyleNames() {
   return names;
 }
 
+std::pair<std::int64_t, std::int64_t> ImageMargins() { return {-kMaxImageMargin, kMaxImageMargin}; }
+
 void RegisterGlassButton() {
   using B = TqvGlassButton;
   RegisterClass(ComponentClass<B>(
@@ -32,8 +34,8 @@ void RegisterGlassButton() {
             BoolProp<B>("Glossy", &B::Glossy, &B::SetGlossy, false),
             IntProp<B>("GlossyLevel", &B::GlossyLevel, &B::SetGlossyLevel, 20),
             IntProp<B>("ImageIdx", &B::ImageIdx, &B::SetImageIdx, -1),
-            IntProp<B>("ImageOffset", &B::ImageOffset, &B::SetImageOffset, 4),
-            IntProp<B>("ImageSpacing", &B::ImageSpacing, &B::SetImageSpacing, 4),
+            IntProp<B>("ImageOffset", &B::ImageOffset, &B::SetImageOffset, 4, ImageMargins()),
+            IntProp<B>("ImageSpacing", &B::ImageSpacing, &B::SetImageSpacing, 4, ImageMargins()),
             EnumProp<B>("DropDownAlignment", PopupAlignmentNames(), &B::DropDownAlignment, &B::SetDropDownAlignment),
             RefProp<B, TPopupMenu>("DropDownMenu", &B::DropDownMenu, &B::SetDropDownMenu), EnabledProp<B>(),
             // The font's attributes go into the button's own font object, past the Font setter.

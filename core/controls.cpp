@@ -5,6 +5,7 @@
 #include <QvControls/controls.h>
 
 #include <algorithm>
+#include <new>
 
 #include <QvControls/forms.h>
 #include <QvControls/host.h>
@@ -236,6 +237,7 @@ TWinControl::TWinControl(TComponent* AOwner) : TControl(AOwner) {
 // window system sends while the windows go away reaches a half-destroyed control.
 TWinControl::~TWinControl() {
   SetComponentState(csDestroying, true);
+  DropSurface();
   if (FWindow) FWindow->Detach();
   while (!FControls.empty()) delete FControls.back();
   // Leave the parent's tab list and the form's focus record while this is still a TWinControl
@@ -429,12 +431,45 @@ void TWinControl::Invalidate() {
   if (FWindow) FWindow->Update();
 }
 
-HDC TWinControl::WindowDC() {
-  const int w = ClientWidth(), h = ClientHeight();
-  if (FSurface.Width() != w || FSurface.Height() != h) {
-    FSurface.SetSize(w, h);
-    FSurfaceStale = true;
+namespace {
+
+// The pixels of every control's surface together (TWinControl::FSurfaceCounted summed).
+std::int64_t gSurfacePixels = 0;
+
+}  // namespace
+
+bool TWinControl::FitSurface(int w, int h) {
+  if (FSurface.Width() == w && FSurface.Height() == h) return true;
+  const std::int64_t area = std::int64_t{w} * h;
+  if (area <= kMaxSurfacePixels && gSurfacePixels - FSurfaceCounted + area <= kMaxSurfacePixelsInAll) {
+    try {
+      FSurface.SetSize(w, h);
+      gSurfacePixels += area - FSurfaceCounted;
+      FSurfaceCounted = area;
+      return true;
+    } catch (const std::bad_alloc&) {
+    }
   }
+  DropSurface();
+  return false;
+}
+
+void TWinControl::DropSurface() {
+  FSurface.SetSize(0, 0);
+  gSurfacePixels -= FSurfaceCounted;
+  FSurfaceCounted = 0;
+  SurfaceDropped();
+}
+
+bool TWinControl::SurfaceAtClientSize() {
+  const int w = ClientWidth(), h = ClientHeight();
+  if (FSurface.Width() == w && FSurface.Height() == h) return true;
+  FSurfaceStale = true;
+  return FitSurface(w, h);
+}
+
+HDC TWinControl::WindowDC() {
+  SurfaceAtClientSize();
   // Whatever is drawn now is shown by the next present; no WM_PAINT is asked for.
   if (FWindow && !FInPaint) FWindow->Update();
   return FSurfaceDC.get();
@@ -445,7 +480,7 @@ void TWinControl::UpdateSurface(bool Force) {
   const int w = ClientWidth(), h = ClientHeight();
   const bool resized = FSurface.Width() != w || FSurface.Height() != h;
   if (!Force && !FSurfaceStale && !resized) return;
-  if (resized) FSurface.SetSize(w, h);
+  if (resized && !FitSurface(w, h)) return;
   // Marked fresh before painting, so an Invalidate from inside the paint is kept.
   FSurfaceStale = false;
   FSurfaceDC->State = TDCState{};
@@ -457,7 +492,12 @@ void TWinControl::UpdateSurface(bool Force) {
     bool value;
     ~TReset() { flag = value; }
   } reset{FInPaint, wasInPaint};
-  Perform(WM_PAINT, 0, 0);
+  try {
+    Perform(WM_PAINT, 0, 0);
+  } catch (const std::bad_alloc&) {
+    DropSurface();
+    FSurfaceStale = true;
+  }
 }
 
 // WM_PAINT with a context in WParam paints into that context and leaves the surface alone;
@@ -468,8 +508,7 @@ void TWinControl::PaintHandler(TMessage& Message) {
     PaintWindow(reinterpret_cast<HDC>(Message.WParam));
     return;
   }
-  const int w = ClientWidth(), h = ClientHeight();
-  if (FSurface.Width() != w || FSurface.Height() != h) FSurface.SetSize(w, h);
+  if (!FitSurface(ClientWidth(), ClientHeight())) return;
   HDC dc = FSurfaceDC.get();
   if (!(FControlStyle & csOpaque)) Perform(WM_ERASEBKGND, reinterpret_cast<std::intptr_t>(dc), 0);
   PaintWindow(dc);

@@ -2,6 +2,7 @@
 #include <QvControls/forms.h>
 
 #include <algorithm>
+#include <cstdint>
 
 #include <QvControls/host.h>
 
@@ -12,6 +13,22 @@ TForm* GetParentForm(TControl* Control) {
   while (Control->Parent()) Control = Control->Parent();
   return dynamic_cast<TForm*>(Control);
 }
+
+namespace {
+
+// The window's size for a client size: the client size itself, or beyond kMaxSurfacePixels (a
+// form that is not composed) a window of that many pixels, which shows the top-left part of the
+// children, so that the window system's own image of the window is bounded as well.
+TSize WindowSize(int w, int h) {
+  constexpr int kSide = 1 << 12;  // kSide * kSide == kMaxSurfacePixels
+  static_assert(std::int64_t{kSide} * kSide == kMaxSurfacePixels);
+  if (std::int64_t{w} * h <= kMaxSurfacePixels) return {w, h};
+  if (w <= kSide) return {w, static_cast<int>(kMaxSurfacePixels / w)};
+  if (h <= kSide) return {static_cast<int>(kMaxSurfacePixels / h), h};
+  return {kSide, kSide};
+}
+
+}  // namespace
 
 TForm::TForm(TComponent* AOwner) : TWinControl(AOwner) {
   FVisible = false;
@@ -37,7 +54,10 @@ void TForm::SetClientSize(int w, int h) {
   FClientHeight = h;
   FWidth = w + extra.cx;
   FHeight = h + extra.cy;
-  if (TWindow* window = Window()) window->SetClientSize(w, h);
+  if (TWindow* window = Window()) {
+    const TSize size = WindowSize(w, h);
+    window->SetClientSize(size.cx, size.cy);
+  }
   Perform(WM_WINDOWPOSCHANGED, 0, 0);
 }
 
@@ -55,14 +75,17 @@ void TForm::ApplyBounds() {
       TWinControl::ApplyBounds();
       return;
     }
-    window->SetClientSize(FClientWidth, FClientHeight);
+    const TSize size = WindowSize(FClientWidth, FClientHeight);
+    window->SetClientSize(size.cx, size.cy);
   }
 }
 
 void TForm::SyncFromWindow() {
   const TSize extra = FrameExtra();
   const TSize client = Window()->ClientSize();
-  const int w = client.cx, h = client.cy;
+  int w = client.cx, h = client.cy;
+  // The window cut to the largest composed size is no change of the client size.
+  if (client == WindowSize(FClientWidth, FClientHeight)) w = FClientWidth, h = FClientHeight;
   if (w == FClientWidth && h == FClientHeight && FWidth == w + extra.cx && FHeight == h + extra.cy) return;
   FClientWidth = w;
   FClientHeight = h;

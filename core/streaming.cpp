@@ -17,7 +17,7 @@ void RegisterCoreClasses();
 namespace {
 
 // Limits that keep bad input from exhausting the stack or the memory.
-constexpr std::size_t kMaxText = std::size_t{64} << 20;      // the whole description
+constexpr std::size_t kMaxText = kMaxDescriptionSize;        // the whole description
 constexpr std::size_t kMaxLine = std::size_t{16} << 20;      // one line
 constexpr std::size_t kMaxBinary = std::size_t{16} << 20;    // the bytes of one {hex data} value
 constexpr std::size_t kMaxString = std::size_t{16} << 20;    // the bytes of one string
@@ -491,6 +491,7 @@ class TReader {
     } catch (...) {
       FreeCreated();
       Root.SetName(oldName);
+      RestoreRoot();
       Root.SetComponentState(csLoading, false);
       try {
         throw;
@@ -520,6 +521,9 @@ class TReader {
       name = std::move(first);
       className = P.Ident(false);
     } else {
+      // Only the end of the line may follow a class name alone (a stray byte would otherwise
+      // make the name before it read as the class).
+      if (!P.AtEnd() && P.Cur() != '\n') P.Fail("expected ':' or the end of the line after '" + first + "', found " + P.DescribeChar());
       className = std::move(first);
     }
   }
@@ -585,6 +589,7 @@ class TReader {
     P.Next();
     TValue value = P.Value();
     P.ExpectEol("the value");
+    if (&c == &Root) SaveRootProp(*prop);
     if (prop->IsReference) {
       if (value.Kind != TValue::vaIdent) throw EReadError(line, prop->Name + ": expected a component name");
       if (!prop->SetRef) throw EReadError(line, prop->Name + " cannot be set");
@@ -617,6 +622,34 @@ class TReader {
     }
   }
 
+  // The root's value of a property, kept before the description first sets it.
+  void SaveRootProp(const TPropInfo& prop) {
+    if (!prop.Get) return;
+    for (const auto& saved : RootSaved)
+      if (saved.first == &prop) return;
+    RootSaved.emplace_back(&prop, prop.Get(Root));
+  }
+
+  // After an error, once the created components are gone: the root's properties get their old
+  // values back, the last set first (a reference to the component of that name, or none).
+  void RestoreRoot() {
+    for (auto it = RootSaved.rbegin(); it != RootSaved.rend(); ++it) {
+      const TPropInfo& prop = *it->first;
+      const TValue& old = it->second;
+      try {
+        if (prop.IsReference && prop.SetRef) {
+          TComponent* target = SameText(old.Str, Root.Name()) ? &Root : Root.FindComponent(old.Str);
+          prop.SetRef(Root, old.Str == "nil" ? nullptr : target);
+        } else if (!prop.IsReference && prop.Set) {
+          prop.Set(Root, old);
+        }
+      } catch (const std::exception&) {
+        // A value the setter itself refuses now (one set past the description's ranges) stays.
+      }
+    }
+    RootSaved.clear();
+  }
+
   // Last created first; a component is freed only while the root still owns it, so one that
   // went with another (a sub-item with its menu) is not freed twice.
   void FreeCreated() {
@@ -635,6 +668,7 @@ class TReader {
   TComponent& Root;
   std::vector<TComponent*> Created;
   std::vector<TPendingRef> Refs;
+  std::vector<std::pair<const TPropInfo*, TValue>> RootSaved;
 };
 
 void WriteObject(std::string& out, TComponent& c, TComponent& root, int indent) {

@@ -2,11 +2,15 @@
 // the real event path, traces the controls' events and writes the screenshot and the dump.
 #include "driver.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <sstream>
+#include <utility>
+#include <vector>
 
 #include "automation.h"
 #include "script.h"
@@ -25,17 +29,35 @@ namespace {
 constexpr const char* kUsage =
     "usage: qvdemo [--screenshot OUT] [--form FILE] [--events FILE|-] [--trace] [--dump-form]\n";
 
-bool ReadText(const std::string& path, std::string& text) {
-  std::ostringstream s;
-  if (path == "-") {
-    s << std::cin.rdbuf();
-  } else {
-    std::ifstream f(path, std::ios::binary);
-    if (!f) return false;
-    s << f.rdbuf();
+// Reads a file ("-": standard input) of at most kMaxDescriptionSize bytes, never more than one
+// chunk past that. Returns an empty string, or why the file cannot be read.
+std::string ReadText(const std::string& path, std::string& text) {
+  std::error_code ec;
+  if (path != "-" && std::filesystem::is_directory(path, ec)) return "is a directory";
+  std::ifstream file;
+  std::istream* in = &std::cin;
+  if (path != "-") {
+    file.open(path, std::ios::binary);
+    if (!file) return std::strerror(errno);
+    in = &file;
   }
-  text = s.str();
-  return true;
+  text.clear();
+  std::vector<char> chunk(std::size_t{1} << 16);
+  while (in->read(chunk.data(), static_cast<std::streamsize>(chunk.size())) || in->gcount() > 0) {
+    text.append(chunk.data(), static_cast<std::size_t>(in->gcount()));
+    if (text.size() > kMaxDescriptionSize) return "larger than 64 MiB";
+  }
+  if (in->bad()) return "a read error";
+  return {};
+}
+
+// Standard output, checked: the first failed write is kept (as its errno) and reported at the end.
+int gOutputError = 0;
+
+void Print(const std::string& text) {
+  if (std::fputs(text.c_str(), stdout) < 0 || std::fflush(stdout) != 0) {
+    if (gOutputError == 0) gOutputError = errno ? errno : EIO;
+  }
 }
 
 const std::string& AlignmentName(TPopupAlignment a) { return PopupAlignmentNames()[a]; }
@@ -47,7 +69,7 @@ void TraceButtons(TForm& form) {
     auto* b = dynamic_cast<TqvGlassButton*>(form.Components(i));
     if (!b) continue;
     auto line = [b](const char* event) {
-      return [b, event](TObject*) { std::printf("%s.%s\n", b->Name().c_str(), event); std::fflush(stdout); };
+      return [b, event](TObject*) { Print(b->Name() + "." + event + "\n"); };
     };
     b->OnClick = line("OnClick");
     b->OnPopup = line("OnPopup");
@@ -75,7 +97,9 @@ void SetProperty(TForm& form, const TScriptCommand& c) {
   }
 }
 
-void Run(TForm& form, const TScriptCommand& c) {
+}  // namespace
+
+void RunCommand(TForm& form, const TScriptCommand& c) {
   switch (c.Kind) {
     case TScriptCommand::Move: SendMouse(form, TMouseAction::Move, mbLeft, c.X, c.Y); break;
     case TScriptCommand::Press: SendMouse(form, TMouseAction::Press, ButtonOf(c.Button), c.X, c.Y); break;
@@ -100,13 +124,12 @@ void Run(TForm& form, const TScriptCommand& c) {
   ProcessEvents();
 }
 
-}  // namespace
-
 int ParseDriverOptions(int argc, char** argv, TDriverOptions& o) {
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
+    // A file name may not be empty (an empty value would mean "not given").
     auto value = [&](std::string& out) {
-      if (i + 1 >= argc) return false;
+      if (i + 1 >= argc || argv[i + 1][0] == '\0') return false;
       out = argv[++i];
       return true;
     };
@@ -116,7 +139,7 @@ int ParseDriverOptions(int argc, char** argv, TDriverOptions& o) {
     if (a == "--trace") { o.Trace = true; continue; }
     if (a == "--dump-form") { o.DumpForm = true; continue; }
     if (a == "--help" || a == "-h") { std::fputs(kUsage, stdout); return 0; }
-    std::fprintf(stderr, "qvdemo: unknown or incomplete option '%s'\n%s", a.c_str(), kUsage);
+    std::fprintf(stderr, "qvdemo: unknown or incomplete option '%s' (file names may not be empty)\n%s", a.c_str(), kUsage);
     return 2;
   }
   return -1;
@@ -128,13 +151,12 @@ int RunDriver(const TDriverOptions& o) {
 
   // Everything is read and checked before anything is shown.
   std::string formText = Form1Description(), scriptText;
-  if (!o.Form.empty() && !ReadText(o.Form, formText)) {
-    std::fprintf(stderr, "qvdemo: cannot read %s\n", o.Form.c_str());
-    return 2;
-  }
-  if (!o.Events.empty() && !ReadText(o.Events, scriptText)) {
-    std::fprintf(stderr, "qvdemo: cannot read %s\n", o.Events.c_str());
-    return 2;
+  for (auto [path, text] : {std::pair{&o.Form, &formText}, std::pair{&o.Events, &scriptText}}) {
+    if (path->empty()) continue;
+    if (const std::string why = ReadText(*path, *text); !why.empty()) {
+      std::fprintf(stderr, "qvdemo: cannot read %s: %s\n", path->c_str(), why.c_str());
+      return 2;
+    }
   }
   std::vector<TScriptCommand> script;
   try {
@@ -156,23 +178,29 @@ int RunDriver(const TDriverOptions& o) {
   TPopupMenu::SetPopupHook([&](TPopupMenu& menu, TPoint p, TPopupAlignment a) {
     if (!o.Trace) return;
     const TPoint c = form->ScreenToClient(p);
-    std::printf("popup %s at %d,%d %s\n", menu.Name().c_str(), c.X, c.Y, AlignmentName(a).c_str());
-    std::fflush(stdout);
+    Print("popup " + menu.Name() + " at " + std::to_string(c.X) + "," + std::to_string(c.Y) + " " + AlignmentName(a) +
+          "\n");
   });
   if (o.Trace) TraceButtons(*form);
   ShowAndWait(*form);
 
   int status = 0;
   try {
-    for (const TScriptCommand& c : script) Run(*form, c);
+    for (const TScriptCommand& c : script) RunCommand(*form, c);
   } catch (const EReadError& e) {
     std::fprintf(stderr, "%s: %s\n", o.Events.c_str(), e.what());
     status = 2;
   }
-  if (status == 0 && o.DumpForm) std::fputs(WriteComponent(*form).c_str(), stdout);
-  if (status == 0 && !o.Screenshot.empty() && !SaveScreenshot(*form, o.Screenshot)) {
-    std::fprintf(stderr, "qvdemo: cannot write %s\n", o.Screenshot.c_str());
+  if (status == 0 && o.DumpForm) Print(WriteComponent(*form));
+  if (status == 0 && gOutputError != 0) {
+    std::fprintf(stderr, "qvdemo: cannot write to standard output: %s\n", std::strerror(gOutputError));
     status = 2;
+  }
+  if (status == 0 && !o.Screenshot.empty()) {
+    if (const std::string why = SaveScreenshot(*form, o.Screenshot); !why.empty()) {
+      std::fprintf(stderr, "qvdemo: cannot write %s: %s\n", o.Screenshot.c_str(), why.c_str());
+      status = 2;
+    }
   }
   TPopupMenu::SetPopupHook(nullptr);
   delete Application;

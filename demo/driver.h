@@ -8,8 +8,13 @@
 
 #include <string>
 
+#include <QvControls/forms.h>
+
+#include "script.h"
+
 namespace qvdemo {
 
+using namespace qv;
 
 struct TDriverOptions {
   std::string Screenshot, Form, Events;
@@ -19,6 +24,9 @@ struct TDriverOptions {
 
 // -1 to go on; otherwise the exit status (0 after --help, 2 on a bad command line).
 int ParseDriverOptions(int argc, char** argv, TDriverOptions& Options);
+// Delivers one script command to a shown form and runs the events it causes; EReadError (with
+// the command's line) for a component or property that is not there or a value it refuses.
+void RunCommand(TForm& Form, const TScriptCommand& Command);
 // Runs headless (offscreen unless a platform is chosen); 2 on an error in the form or script.
 int RunDriver(const TDriverOptions& Options);
 

@@ -218,7 +218,10 @@ void TQvWidget::paintEvent(QPaintEvent* e) {
   if (!FControl) return;
   FControl->UpdateSurface();
   const TBitmap& s = FControl->FSurface;
-  if (s.Width() <= 0 || s.Height() <= 0) return;
+  if (s.Width() <= 0 || s.Height() <= 0) {
+    FPresented = QImage();  // a surface left out (too large, no memory) leaves no image behind
+    return;
+  }
   // Scaled, an edge of the widget can fall inside a device pixel: the widget's clip takes that
   // pixel, but the scaled image does not reach its centre. So the image gets a margin of one
   // pixel that repeats the edge pixels and is drawn one pixel beyond the widget on every side
@@ -331,12 +334,18 @@ void TQvWidget::mouseMoveEvent(QMouseEvent* e) {
   FControl->MouseMove(ShiftFromQt(e->modifiers(), e->buttons()), p.x(), p.y());
 }
 
+// Qt may repeat an entry without the exit between (a window shrunk to nothing under the pointer
+// and grown back): the control gets each entry once, and an exit only after an entry.
 void TQvWidget::enterEvent(QEnterEvent*) {
-  if (FControl) FControl->Perform(CM_MOUSEENTER, 0, 0);
+  if (!FControl || FPointerInside) return;
+  FPointerInside = true;
+  FControl->Perform(CM_MOUSEENTER, 0, 0);
 }
 
 void TQvWidget::leaveEvent(QEvent*) {
-  if (FControl) FControl->Perform(CM_MOUSELEAVE, 0, 0);
+  if (!FControl || !FPointerInside) return;
+  FPointerInside = false;
+  FControl->Perform(CM_MOUSELEAVE, 0, 0);
 }
 
 // Keys, as virtual-key codes. A press first asks the control for its dialog code: Tab, Enter and

@@ -91,6 +91,7 @@ class TQvWidget : public QWidget, public TWindow {
   // where it would convert a 24-bit image pixel by pixel. Kept between paints for its memory.
   QImage FPresented;
   bool FClickArmed = false;  // a left press armed a click (csClickEvents)
+  bool FPointerInside = false;  // the last notice was an entry: Qt's entries and exits, paired
   QSize FPreferredSize{0, 0};
   QSize FControlSize{0, 0};  // the control's size as last passed on
 };

@@ -120,8 +120,10 @@ class TTextCache {
     FEntries.clear();
     FWatched = app;
     auto clear = [this] { FEntries.clear(); };
-    QObject::connect(app, &QGuiApplication::fontDatabaseChanged, app, clear);
-    QObject::connect(app, &QObject::destroyed, [this] {
+    // Both connections go with FContext, so an application object that outlives the cache (a
+    // static one, destroyed after it) never calls into it.
+    QObject::connect(app, &QGuiApplication::fontDatabaseChanged, &FContext, clear);
+    QObject::connect(app, &QObject::destroyed, &FContext, [this] {
       FEntries.clear();
       FWatched = nullptr;
     });
@@ -130,6 +132,7 @@ class TTextCache {
   std::vector<TTextEntry> FEntries;
   std::size_t FNext = 0;
   QGuiApplication* FWatched = nullptr;
+  QObject FContext;
 };
 
 TTextCache& TextCache() {

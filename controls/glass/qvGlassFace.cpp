@@ -2,6 +2,8 @@
 // its rounded corners, the duo separator and the bevels, then the content, copied to the
 // window in one block.
 #include <array>
+#include <cstdint>
+#include <new>
 
 #include <QvControls/qvGlassButton.h>
 
@@ -96,7 +98,21 @@ void TqvGlassButton::DrawParentBackground(TCanvas& ACanvas) {
   parent->Perform(WM_PAINT, reinterpret_cast<std::intptr_t>(dc), 0);
 }
 
+void TqvGlassButton::SurfaceDropped() {
+  if (FBmp) FBmp->SetSize(0, 0);
+}
+
+// Only a face that its window surface can show is composed: the surface's bound is the face's.
 void TqvGlassButton::DrawButton() {
+  if (!SurfaceAtClientSize()) return;
+  try {
+    ComposeFace();
+  } catch (const std::bad_alloc&) {
+    FBmp->SetSize(0, 0);
+  }
+}
+
+void TqvGlassButton::ComposeFace() {
   TGlassFaceState st;
   InitFaceState(st);
   const int W = st.Width, H = st.Height;

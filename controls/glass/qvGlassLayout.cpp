@@ -2,6 +2,8 @@
 // the image ImageOffset from the left, the caption after the image; all centred vertically.
 #include <QvControls/qvGlassButton.h>
 
+#include <algorithm>
+
 #include "qvGlassButton_p.h"
 
 namespace qv {
@@ -15,6 +17,16 @@ namespace {
 int CentreOffset(int ch, int h) { return (ch - h) >> 1; }
 
 }  // namespace
+
+void TqvGlassButton::SetImageOffset(int v) {
+  FImageOffset = std::clamp(v, -kMaxImageMargin, kMaxImageMargin);
+  Invalidate();
+}
+
+void TqvGlassButton::SetImageSpacing(int v) {
+  FImageSpacing = std::clamp(v, -kMaxImageMargin, kMaxImageMargin);
+  Invalidate();
+}
 
 void TqvGlassButton::CalcLayout(TGlassFaceState& AState) const {
   const int cw = ClientWidth();

@@ -448,6 +448,25 @@ TEST(GlassFace, VerySmallFaces) {
   }
 }
 
+// A face beyond the largest composed surface is never composed, neither by a paint nor by a press
+// (which composes at once); the button goes on working.
+TEST(GlassFace, FacesBeyondTheLargestSurfaceAreNotComposed) {
+  TBench bench(57, 27);
+  TqvGlassButton& b = *bench.Button;
+  b.SetCaption("Open...");
+  int clicks = 0;
+  b.OnClick = [&](TObject*) { ++clicks; };
+  b.SetBounds(0, 0, 32767, 32767);
+  bench.Paint();
+  bench.Mouse(TMouseAction::Click, 10, 10);
+  b.DrawButton();
+  EXPECT_EQ(FaceBitmap(b).Width(), 0) << "the face goes with the surface";
+  EXPECT_EQ(b.Surface().Width(), 0);
+  EXPECT_EQ(clicks, 1);
+  b.SetBounds(0, 0, 57, 27);
+  EXPECT_EQ(bench.Paint().Width(), 57);
+}
+
 // Under 5 x 5 no ring is drawn; a duo face under 22 columns is drawn as one section, exactly
 // like a single face with an arrow; from 22 columns it has its separator.
 TEST(GlassFace, SmallFacesChosenLook) {

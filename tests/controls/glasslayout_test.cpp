@@ -43,6 +43,10 @@ TEST(GlassLayout, Cases) {
       {"image 16x30 on 27 rows", 57, 27, 16, 30, 1, 0, 4, 4, {42, 9}, {4, -2}, 24},
       {"narrow and low face", 10, 7, 16, 16, -1, -1, 4, 4, {-5, -1}, {4, 0}, 4},
       {"odd height", 57, 26, 16, 16, 1, 0, 4, 4, {42, 9}, {4, 5}, 24},
+      // Offset and spacing are cut to -32767 .. 32767: the caption's column always fits an int.
+      {"largest offset and spacing", 57, 27, 16, 16, 1, 0, 32767, 32767, {42, 9}, {32767, 5}, 65550},
+      {"beyond the largest", 57, 27, 16, 16, 1, 0, 2147483647, 2147483647, {42, 9}, {32767, 5}, 65550},
+      {"beyond the smallest", 57, 27, 16, 16, 1, 0, -2147483647 - 1, -2147483647 - 1, {42, 9}, {-32767, 5}, -65518},
   };
   for (const TLayoutCase& c : cases) {
     SCOPED_TRACE(c.Name);

@@ -493,6 +493,37 @@ TEST(Lines, PixelsFollowTheRoundingFormulaUpToTheClipEdges) {
   }
 }
 
+// A line whose minor span is exactly half its major one ends on an offset of the full minor span:
+// (0,8) -> (8,12) paints its last pixel (7,12), one row past a clip or a bitmap that ends at row
+// 12, so it is not wholly inside either and must be cut there.
+TEST(Lines, ExactHalfSlopeEndsOnTheFullMinorSpan) {
+  const PixelSet inside{{0, 8}, {1, 9}, {2, 9}, {3, 10}, {4, 10}, {5, 11}, {6, 11}};
+  PixelSet whole = inside, swapped;
+  whole.insert({7, 12});
+  for (auto [x, y] : inside) swapped.insert({y, x});
+  const struct {
+    const char* Name;
+    int W, H;
+    TRect Clip;
+    TPoint From, To;
+    PixelSet Pixels;
+  } cases[] = {
+      {"clip ends at row 12", 10, 16, Rect(0, 0, 10, 12), {0, 8}, {8, 12}, inside},
+      {"bitmap ends at row 12", 10, 12, Rect(0, 0, 10, 12), {0, 8}, {8, 12}, inside},
+      {"y-major, clip ends at column 12", 16, 10, Rect(0, 0, 12, 10), {8, 0}, {12, 8}, swapped},
+      {"unclipped", 10, 16, Rect(0, 0, 10, 16), {0, 8}, {8, 12}, whole},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    auto b = Make(c.W, c.H);
+    IntersectClipRect(b->Canvas().Handle(), c.Clip.Left, c.Clip.Top, c.Clip.Right, c.Clip.Bottom);
+    b->Canvas().Pen().SetColor(clBlack);
+    b->Canvas().MoveTo(c.From.X, c.From.Y);
+    b->Canvas().LineTo(c.To.X, c.To.Y);
+    EXPECT_EQ(Differing(*b, clWhite), c.Pixels);
+  }
+}
+
 TEST(Lines, ClearPenDrawsNothingAndSystemColoursResolve) {
   auto b = Make(4, 4);
   b->Canvas().Pen().SetStyle(psClear);

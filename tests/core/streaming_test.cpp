@@ -287,6 +287,8 @@ TEST_F(Streaming, MalformedDescriptionsNameTheirLine) {
       {"empty", "", 1, "expected 'object'"},
       {"garbage first", "\n\n%%%\n", 3, "expected 'object', found '%'"},
       {"root of another class", "object Root: TPanel\nend\n", 1, "expected an object of class TThing"},
+      {"NUL in the header", std::string("object Root") + '\0' + ": TThing\nend\n", 1,
+       "expected ':' or the end of the line after 'Root', found byte 0x00"},
       {"unknown class", head + "  object A: TNoSuchClass\n  end\nend\n", 2, "unknown class TNoSuchClass"},
       {"unknown property", head + "  Number = 1\n  Colur = clRed\nend\n", 3, "TThing has no property Colur"},
       {"string for a number", head + "  Number = 'x'\nend\n", 2, "Number: expected a number, found a string"},
@@ -556,6 +558,42 @@ TEST_F(Streaming, BoundsStayWithinWhatTheReaderTakes) {
   panel->SetAnchors(akLeft | akTop);
   panel->SetBounds(INT32_MIN, INT32_MAX, INT32_MAX, INT32_MAX);
   EXPECT_EQ(panel->BoundsRect(), (TRect{-kMaxExtent, kMaxExtent, 0, 2 * kMaxExtent}));
+}
+
+// The root's own properties, set before the error, get their old values back: the form's
+// description reads the same as before the failed read.
+TEST_F(Streaming, FailedReadLeavesTheRootAsItWas) {
+  const std::string head = "object F: TForm\n  Caption = 'Read'\n  ClientWidth = 123\n  Color = clRed\n"
+                           "  Font.Height = -20\n";
+  const std::vector<TBadText> rows = {
+      {"bad root property", head + "  Width = 'x'\nend\n", 6, "Width: expected a number"},
+      {"bad child", head + "  object P: TPanel\n    Left = 2147483647\n  end\nend\n", 7, "Left:"},
+      {"missing end", head + "  object P: TPanel\n  end\n", 7, "'end' missing for object F"},
+      {"unknown class", head + "  object P: TPanel\n  end\n  object X: TNoSuchClass\n  end\nend\n", 8,
+       "unknown class TNoSuchClass"},
+  };
+  for (const TBadText& row : rows) {
+    SCOPED_TRACE(row.Name);
+    TForm form(nullptr);
+    form.SetName("Before");
+    form.SetCaption("Kept");
+    form.SetClientWidth(200);
+    form.SetColor(clGreen);
+    form.Font().SetHeight(-13);
+    const std::string before = WriteComponent(form);
+    try {
+      ReadComponent(row.Text, form);
+      ADD_FAILURE() << "no error";
+    } catch (const EReadError& e) {
+      EXPECT_EQ(e.Line(), row.Line) << e.what();
+      EXPECT_NE(std::string(e.what()).find(row.Message), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(WriteComponent(form), before);
+    EXPECT_EQ(form.Caption(), "Kept");
+    EXPECT_EQ(form.ClientWidth(), 200);
+    EXPECT_EQ(form.Color(), clGreen);
+    EXPECT_EQ(form.Font().Height(), -13);
+  }
 }
 
 TEST_F(Streaming, SingleValuesParseAndFormat) {

@@ -9,7 +9,9 @@
 #include <QWindow>
 
 #include <memory>
+#include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <QvControls/extctrls.h>
@@ -35,6 +37,7 @@ class TProbe : public TCustomControl {
   std::intptr_t DlgCode = 0;
   TColor PaintColor = clRed;
   int Paints = 0;
+  bool OutOfMemory = false;  // the next Paint throws std::bad_alloc
   std::vector<std::intptr_t> ChildNotices;  // LParam of CM_MOUSEENTER passed up from a child
 
   void Note(const std::string& s) { FLog->push_back(Name() + ":" + s); }
@@ -76,6 +79,7 @@ class TProbe : public TCustomControl {
   }
   void Paint() override {
     ++Paints;
+    if (std::exchange(OutOfMemory, false)) throw std::bad_alloc();
     Canvas().Brush().SetColor(PaintColor);
     Canvas().FillRect(Rect(1, 1, 3, 3));
   }
@@ -856,6 +860,59 @@ TEST(Painting, InvalidateRepaintsOnTheNextPaintAndWindowDcDoesNot) {
   p->UpdateSurface();
   EXPECT_EQ(p->Paints, 4);
   EXPECT_EQ(p->Surface().GetPixelRGB(7, 7), ColorToRGB(clBlue));
+}
+
+// A surface beyond kMaxSurfacePixels is neither allocated nor painted, also when drawn on outside
+// a paint; within it any shape is composed.
+TEST(Painting, SurfacesBeyondTheLargestComposedSizeAreLeftOut) {
+  const struct {
+    int W, H;
+    bool Composed;
+  } cases[] = {{4096, 4096, true}, {4097, 4096, false}, {32767, 32767, false}, {65535, 256, true},
+               {65535, 257, false}, {0, 1000000, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.W) + " x " + std::to_string(c.H));
+    TForm form(nullptr);
+    TProbe* p = MakeProbe(&form, &form, "p", Rect(0, 0, c.W, c.H));
+    p->UpdateSurface();
+    EXPECT_EQ(p->Paints, c.Composed ? 1 : 0);
+    EXPECT_EQ(p->Surface().Width(), c.Composed ? c.W : 0);
+    p->Canvas().Brush().SetColor(clLime);
+    p->Canvas().FillRect(Rect(0, 0, 2, 2));
+    EXPECT_EQ(p->Surface().GetPixelRGB(1, 0), c.Composed && c.W > 0 && c.H > 0 ? ColorToRGB(clLime) : CLR_INVALID);
+  }
+}
+
+// All surfaces together hold at most kMaxSurfacePixelsInAll pixels: a control whose surface would
+// pass that is left out until others give theirs up.
+TEST(Painting, AllSurfacesTogetherAreBounded) {
+  constexpr int kSide = 4096, kFitting = static_cast<int>(kMaxSurfacePixelsInAll / (std::int64_t{kSide} * kSide));
+  TForm form(nullptr);
+  form.SetClientWidth(0);
+  std::vector<TProbe*> probes;
+  for (int i = 0; i <= kFitting; ++i) probes.push_back(MakeProbe(&form, &form, "p" + std::to_string(i), Rect(0, 0, kSide, kSide)));
+  for (TProbe* p : probes) p->UpdateSurface();
+  for (int i = 0; i < kFitting; ++i) EXPECT_EQ(probes[i]->Surface().Width(), kSide) << i;
+  EXPECT_EQ(probes.back()->Surface().Width(), 0);
+  EXPECT_EQ(probes.back()->Paints, 0);
+  delete probes.front();
+  probes.back()->UpdateSurface();
+  EXPECT_EQ(probes.back()->Surface().Width(), kSide);
+  EXPECT_EQ(probes.back()->Paints, 1);
+}
+
+// A paint that runs out of memory is dropped, the surface emptied, and it stays due.
+TEST(Painting, APaintWithoutMemoryIsDroppedAndTriedAgain) {
+  TForm form(nullptr);
+  TProbe* p = MakeProbe(&form, &form, "p", Rect(0, 0, 10, 8));
+  p->OutOfMemory = true;
+  EXPECT_NO_THROW(p->UpdateSurface());
+  EXPECT_EQ(p->Paints, 1);
+  EXPECT_EQ(p->Surface().Width(), 0);
+  EXPECT_TRUE(p->SurfaceStale());
+  p->UpdateSurface();
+  EXPECT_EQ(p->Paints, 2);
+  EXPECT_EQ(p->Surface().GetPixelRGB(1, 1), ColorToRGB(clRed));
 }
 
 TEST(Painting, TheWidgetPresentsTheSurface) {

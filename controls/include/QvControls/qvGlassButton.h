@@ -37,6 +37,9 @@ constexpr int kSeparatorFromRight = 19;  // the duo separator is column W - 19
 constexpr int kArrowSectionFromRight = 18;  // the arrow section starts at column W - 18
 constexpr int kMinFrameSize = 5;       // the rings' corner steps need 5 x 5 pixels
 constexpr int kMinDuoWidth = 22;       // the two sections need 22 columns
+// ImageOffset and ImageSpacing lie in -32767 .. 32767 (larger values are cut to it), so that
+// offset + image width + spacing, and every position drawn from it, fits an int.
+constexpr int kMaxImageMargin = 32767;
 
 class QV_EXPORT TqvGlassButton : public TCustomControl {
  public:
@@ -67,9 +70,9 @@ class QV_EXPORT TqvGlassButton : public TCustomControl {
   int ImageIdx() const { return FImageIndex; }
   void SetImageIdx(int v) { FImageIndex = v; Invalidate(); }
   int ImageOffset() const { return FImageOffset; }
-  void SetImageOffset(int v) { FImageOffset = v; Invalidate(); }
+  void SetImageOffset(int v);
   int ImageSpacing() const { return FImageSpacing; }
-  void SetImageSpacing(int v) { FImageSpacing = v; Invalidate(); }
+  void SetImageSpacing(int v);
   TPopupAlignment DropDownAlignment() const { return FPopupAlignment; }
   void SetDropDownAlignment(TPopupAlignment v) { FPopupAlignment = v; }
   TPopupMenu* DropDownMenu() const { return FPopupMenu; }
@@ -89,7 +92,8 @@ class QV_EXPORT TqvGlassButton : public TCustomControl {
   TNotifyEvent OnMouseLeave;
 
   // Composes the face from the button's present state and copies it to the window (a paint
-  // without the window system: benchmarks compose faces directly).
+  // without the window system: benchmarks compose faces directly). A face beyond
+  // kMaxSurfacePixels is not composed, and one that runs out of memory is dropped.
   void DrawButton();
 
   // Tints ARect of ABitmap toward AColor by ALevel/256, with the gloss band when Glossy is set.
@@ -101,6 +105,7 @@ class QV_EXPORT TqvGlassButton : public TCustomControl {
   void AccessiblePress() override;
 
  protected:
+  void SurfaceDropped() override;  // the face goes with it
   void Notification(TComponent* AComponent, TOperation Operation) override;
   void Dispatch(TMessage& Message) override;
   void PaintWindow(HDC DC) override;
@@ -114,6 +119,7 @@ class QV_EXPORT TqvGlassButton : public TCustomControl {
   void Resize() override;
 
  private:
+  void ComposeFace();
   // message handlers
   void CMMouseEnter(TMessage& Message);
   void CMMouseLeave(TMessage& Message);

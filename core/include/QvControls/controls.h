@@ -219,6 +219,13 @@ class QV_EXPORT TControl : public TComponent {
   void FontChanged();
 };
 
+// The largest window surface that is composed, in pixels (4096 x 4096, 40000 x 419), and the
+// most that all surfaces together hold: a windowed control with a larger client area, or one
+// whose surface would pass the total, is not painted and its widget shows nothing, so that the
+// memory of the paint path is bounded whatever sizes a description or a script gives.
+inline constexpr std::int64_t kMaxSurfacePixels = std::int64_t{1} << 24;
+inline constexpr std::int64_t kMaxSurfacePixelsInAll = 4 * kMaxSurfacePixels;
+
 // A windowed control. Its window is created with the control (when a host is installed); the
 // control keeps a window surface (an image of its client area) that WM_PAINT paints and the
 // window presents.
@@ -271,14 +278,19 @@ class QV_EXPORT TWinControl : public TControl {
   // The press action of assistive technology (only called when AccessibleInfo says CanPress).
   virtual void AccessiblePress() {}
 
-  // The window surface (client size, 24-bit) and whether a WM_PAINT is due.
+  // The window surface (client size, 24-bit; empty above kMaxSurfacePixels or when there is no
+  // memory for it) and whether a WM_PAINT is due.
   TBitmap& Surface() { return FSurface; }
   bool SurfaceStale() const { return FSurfaceStale; }
-  // Runs the WM_PAINT path now when the surface is stale (or always with Force).
+  // Runs the WM_PAINT path now when the surface is stale (or always with Force). A paint that
+  // runs out of memory is dropped (the surface is emptied) and stays due.
   void UpdateSurface(bool Force = false);
   void Invalidate() override;
   // A context on the window surface (drawing through it is shown on the next present).
   HDC WindowDC();
+  // Gives the surface the client size (marked stale when that is new); false, with an empty
+  // surface, when the control may not have it (see kMaxSurfacePixels) or there is no memory.
+  bool SurfaceAtClientSize();
 
   // The client size the children's anchor distances are measured against: set from a form
   // description, and from then on following the client size whenever the children are placed.
@@ -298,6 +310,8 @@ class QV_EXPORT TWinControl : public TControl {
   virtual void CreateParams(TCreateParams& Params);
   // Paints the client area into DC. The base fills it with Color.
   virtual void PaintWindow(HDC DC);
+  // The surface was emptied (too large, no memory): a control frees what it composed for it.
+  virtual void SurfaceDropped() {}
   // The basic paint handler: WM_PAINT with a context in WParam paints into that context,
   // otherwise into the window surface.
   void PaintHandler(TMessage& Message);
@@ -320,6 +334,9 @@ class QV_EXPORT TWinControl : public TControl {
   void SyncTabChain();
   bool ChildrenLoading() const;
   void EnsureParams() const;
+  // Gives the surface the size w x h; false, with an empty surface, when it may not have it.
+  bool FitSurface(int w, int h);
+  void DropSurface();
 
   std::unique_ptr<TWindow> FWindow;
   std::vector<TControl*> FControls;
@@ -332,6 +349,7 @@ class QV_EXPORT TWinControl : public TControl {
   mutable TCreateParams FParams;
   int FRecreateCount = 0;
   TBitmap FSurface;
+  std::int64_t FSurfaceCounted = 0;  // the surface's pixels as counted toward kMaxSurfacePixelsInAll
   TDCPtr FSurfaceDC;
   bool FSurfaceStale = true;
   TSize FDesignSize;

@@ -29,6 +29,10 @@
 
 namespace qv {
 
+// The longest description the reader takes (64 MiB); the automation driver reads no more of a
+// file than that either.
+inline constexpr std::size_t kMaxDescriptionSize = std::size_t{64} << 20;
+
 struct QV_EXPORT TValue {
   enum TKind : std::uint8_t { vaInt, vaString, vaIdent, vaSet, vaList, vaBinary };
   TKind Kind = vaInt;

@@ -1,0 +1,131 @@
+// The automation driver against hostile input and output: sizes far beyond what is composed,
+// empty, endless and wrong files, full devices and failing writes, the pointer's notices around
+// a form that shrinks to nothing. Each run goes through bash, which gives the redirections and
+// limits; $QVDEMO is the driver.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <string>
+
+namespace {
+
+struct TShellRun {
+  int status = -1;
+  std::string out, err;
+};
+
+TShellRun Shell(const std::string& command, const QTemporaryDir& dir) {
+  QProcess p;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("QT_QPA_PLATFORM", "offscreen");
+  env.insert("QVDEMO", QVDEMO_PATH);
+  p.setProcessEnvironment(env);
+  p.setWorkingDirectory(dir.path());
+  p.start("bash", {"-c", QString::fromStdString(command)});
+  p.waitForFinished(120000);
+  TShellRun r;
+  r.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+  r.out = p.readAllStandardOutput().toStdString();
+  r.err = p.readAllStandardError().toStdString();
+  return r;
+}
+
+struct TCase {
+  const char* Name;
+  std::string Command;
+  int Status;
+  std::string Err;  // a part of standard error
+};
+
+void RunCases(const std::vector<TCase>& cases) {
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    QTemporaryDir dir;
+    const TShellRun r = Shell(c.Command, dir);
+    EXPECT_EQ(r.status, c.Status) << r.err;
+    EXPECT_NE(r.err.find(c.Err), std::string::npos) << r.err;
+  }
+}
+
+// A form description with one glass button of the given size.
+const std::string kHugeButton =
+    "printf 'object Form1: TForm1\\n  ClientWidth = 380\\n  ClientHeight = 171\\n"
+    "  object b: TqvGlassButton\\n    Width = 32767\\n    Height = 32767\\n    Caption = %s\\n  end\\nend\\n' "
+    "\"'Big'\" > big.dfm && ";
+
+// Sizes the reader and the script accept never abort: a surface beyond the largest composed
+// size is left out, and only the screenshot of such a form is refused.
+TEST(Robustness, AcceptedSizesNeverAbort) {
+  RunCases({
+      {"script: the largest size", "printf 'resize 65535 65535\\nmove 5 5\\n' | $QVDEMO --events - --dump-form | "
+                                  "grep -q 'ClientWidth = 65535'", 0, ""},
+      {"its screenshot is refused", "echo 'resize 65535 65535' | $QVDEMO --events - --screenshot x.png; s=$?; "
+                                    "test ! -e x.png && exit $s", 2, "cannot write x.png: the image is larger than 16777216 pixels"},
+      {"description: a 32767 x 32767 button", kHugeButton + "$QVDEMO --form big.dfm --screenshot x.png", 0, ""},
+      {"the huge button under the pointer and resized",
+       kHugeButton + "printf 'move 10 10\\nclick 20 20\\nset b.Width 30000\\n' | $QVDEMO --form big.dfm --events -", 0, ""},
+  });
+  // A wide form within the bound is composed as before.
+  QTemporaryDir dir;
+  ASSERT_EQ(Shell("echo 'resize 40000 171' | $QVDEMO --events - --screenshot wide.png", dir).status, 0);
+  const QImage wide(dir.filePath("wide.png"));
+  ASSERT_EQ(wide.size(), QSize(40000, 171));
+  EXPECT_GT(qRed(wide.pixel(1, 1)), 200);  // the top panel's orange ramp
+}
+
+TEST(Robustness, InputFilesAreCheckedAndBounded) {
+  RunCases({
+      {"empty screenshot name", "$QVDEMO --screenshot ''", 2, "'--screenshot' (file names may not be empty)"},
+      {"empty form name", "$QVDEMO --form ''", 2, "'--form' (file names may not be empty)"},
+      {"empty script name", "$QVDEMO --events ''", 2, "'--events' (file names may not be empty)"},
+      {"script is a directory", "mkdir d && $QVDEMO --events d", 2, "cannot read d: is a directory"},
+      {"form is a directory", "mkdir d && $QVDEMO --form d", 2, "cannot read d: is a directory"},
+      {"missing script", "$QVDEMO --events nothing.txt", 2, "cannot read nothing.txt: No such file or directory"},
+      {"endless script", "$QVDEMO --events /dev/zero", 2, "cannot read /dev/zero: larger than 64 MiB"},
+      {"endless form", "$QVDEMO --form /dev/zero", 2, "cannot read /dev/zero: larger than 64 MiB"},
+      {"endless standard input", "$QVDEMO --events - < /dev/zero", 2, "cannot read -: larger than 64 MiB"},
+      {"image offset beyond its range", "echo 'set btnGlass1.ImageOffset 2147483647' | $QVDEMO --events -", 2,
+       "line 1: 2147483647 is out of range (-32767 to 32767)"},
+      {"image spacing beyond its range", "echo 'set btnGlass1.ImageSpacing -32768' | $QVDEMO --events -", 2,
+       "line 1: -32768 is out of range (-32767 to 32767)"},
+  });
+}
+
+TEST(Robustness, OutputFailuresExitWith2AndSayWhy) {
+  RunCases({
+      {"dump to a full device", "$QVDEMO --dump-form > /dev/full", 2,
+       "cannot write to standard output: No space left on device"},
+      {"trace to a full device", "printf 'move 13 15\\nclick 13 15\\n' | $QVDEMO --trace --events - > /dev/full", 2,
+       "cannot write to standard output: No space left on device"},
+      {"no such folder", "$QVDEMO --screenshot none/x.png", 2, "cannot write none/x.png: no such folder"},
+      {"unknown format", "$QVDEMO --screenshot x.xyz; s=$?; test ! -e x.xyz && exit $s", 2,
+       "cannot write x.xyz: unknown image format '.xyz'"},
+      {"no format", "$QVDEMO --screenshot x; s=$?; test ! -e x && exit $s", 2, "cannot write x: unknown image format"},
+      {"empty image", "echo 'resize 0 7' | $QVDEMO --events - --screenshot x.png", 2,
+       "cannot write x.png: the image is empty (0 x 7)"},
+      {"a full device", "ln -s /dev/full x.png && $QVDEMO --screenshot x.png", 2,
+       "cannot write x.png: No space left on device"},
+      // A write cut short (here by a file size limit, as by a full disk) leaves the old file as it
+      // was and no temporary file behind.
+      {"a write cut short", "echo old > x.png && (ulimit -f 4; trap '' XFSZ; $QVDEMO --screenshot x.png); s=$?; "
+                            "test \"$(cat x.png)\" = old && test \"$(ls)\" = x.png && exit $s",
+       2, "cannot write x.png: File too large"},
+  });
+}
+
+// Hovering a button, shrinking the form to nothing and growing it back gives one entry and one
+// exit.
+TEST(Robustness, PointerNoticesStayPaired) {
+  QTemporaryDir dir;
+  const TShellRun r =
+      Shell("printf 'move 13 15\\nresize 0 0\\nresize 380 171\\nmove 13 16\\nmove 13 100\\n' | $QVDEMO --trace --events -", dir);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "btnGlass1.OnMouseEnter\nbtnGlass1.OnMouseLeave\n");
+}
+
+}  // namespace
