@@ -890,7 +890,7 @@ TEST(Painting, AllSurfacesTogetherAreBounded) {
   TForm form(nullptr);
   form.SetClientWidth(0);
   std::vector<TProbe*> probes;
-  for (int i = 0; i <= kFitting; ++i) probes.push_back(MakeProbe(&form, &form, "p" + std::to_string(i), Rect(0, 0, kSide, kSide)));
+  for (int i = 0; i <= kFitting; ++i) probes.push_back(MakeProbe(&form, &form, std::string("p").append(std::to_string(i)), Rect(0, 0, kSide, kSide)));
   for (TProbe* p : probes) p->UpdateSurface();
   for (int i = 0; i < kFitting; ++i) EXPECT_EQ(probes[i]->Surface().Width(), kSide) << i;
   EXPECT_EQ(probes.back()->Surface().Width(), 0);
