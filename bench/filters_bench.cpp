@@ -152,6 +152,47 @@ void BM_OpenCVBlur(benchmark::State& state) {
   }
   Report(state, *bmp);
 }
+
+// The blur as an OpenCV user writes it: the three passes across and four down are one separable
+// kernel, 3 x 1 box three times ([1 3 6 7 6 3 1] / 27) across and 1 x 3 box four times
+// ([1 4 10 16 19 16 10 4 1] / 81) down, run by one sepFilter2D with the edge pixels repeated, on
+// one thread, into an image made once outside the timed loop.
+//   BM_OpenCVUserGrey    the grey mask converted to one channel, then that one channel blurred
+//   BM_OpenCVUserColour  the three channels blurred (no grey conversion)
+struct TUserKernel {
+  cv::Mat Across = (cv::Mat_<float>(1, 7) << 1, 3, 6, 7, 6, 3, 1) / 27.0;
+  cv::Mat Down = (cv::Mat_<float>(1, 9) << 1, 4, 10, 16, 19, 16, 10, 4, 1) / 81.0;
+};
+
+void BM_OpenCVUserGrey(benchmark::State& state) {
+  cv::setNumThreads(1);
+  const TUserKernel k;
+  auto bmp = NoiseBitmap(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), 1);
+  BlurBitmap(bmp.get(), 1, 3);  // grey, as BM_BlurGrey's input
+  cv::Mat m(bmp->Height(), bmp->Width(), CV_8UC3, bmp->ScanLine(0), static_cast<std::size_t>(bmp->BytesPerLine()));
+  cv::Mat grey(bmp->Height(), bmp->Width(), CV_8UC1), out(bmp->Height(), bmp->Width(), CV_8UC1);
+  for (auto _ : state) {
+    cv::cvtColor(m, grey, cv::COLOR_BGR2GRAY);
+    cv::sepFilter2D(grey, out, -1, k.Across, k.Down, cv::Point(-1, -1), 0, cv::BORDER_REPLICATE);
+    benchmark::DoNotOptimize(out.data);
+    benchmark::ClobberMemory();
+  }
+  Report(state, *bmp);
+}
+
+void BM_OpenCVUserColour(benchmark::State& state) {
+  cv::setNumThreads(1);
+  const TUserKernel k;
+  auto bmp = NoiseBitmap(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), 1);
+  cv::Mat m(bmp->Height(), bmp->Width(), CV_8UC3, bmp->ScanLine(0), static_cast<std::size_t>(bmp->BytesPerLine()));
+  cv::Mat out(bmp->Height(), bmp->Width(), CV_8UC3);
+  for (auto _ : state) {
+    cv::sepFilter2D(m, out, -1, k.Across, k.Down, cv::Point(-1, -1), 0, cv::BORDER_REPLICATE);
+    benchmark::DoNotOptimize(out.data);
+    benchmark::ClobberMemory();
+  }
+  Report(state, *bmp);
+}
 #endif
 
 }  // namespace
@@ -160,6 +201,8 @@ BENCHMARK(BM_BlurColour)->Args({89, 26})->Args({1920, 1080});
 BENCHMARK(BM_BlurGrey)->Args({89, 26})->Args({1920, 1080});
 #ifdef QV_HAVE_OPENCV
 BENCHMARK(BM_OpenCVBlur)->Args({89, 26})->Args({1920, 1080});
+BENCHMARK(BM_OpenCVUserGrey)->Args({89, 26})->Args({1920, 1080});
+BENCHMARK(BM_OpenCVUserColour)->Args({89, 26})->Args({1920, 1080});
 #endif
 BENCHMARK(BM_Memcpy8)->Args({89, 26})->Args({1920, 1080});
 BENCHMARK(BM_TintRect)->Args({89, 26})->Args({1920, 1080});

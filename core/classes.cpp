@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "list_erase_p.h"
+
 namespace qv {
 
 int CompareText(std::string_view a, std::string_view b) {
@@ -18,15 +20,6 @@ int CompareText(std::string_view a, std::string_view b) {
 
 bool SameText(std::string_view a, std::string_view b) { return a.size() == b.size() && CompareText(a, b) == 0; }
 
-namespace {
-
-void EraseOne(std::vector<TComponent*>& list, TComponent* c) {
-  auto it = std::find(list.begin(), list.end(), c);
-  if (it != list.end()) list.erase(it);
-}
-
-}  // namespace
-
 TComponent::TComponent(TComponent* AOwner) {
   if (AOwner) AOwner->InsertComponent(this);
 }
@@ -39,7 +32,7 @@ TComponent::~TComponent() {
   while (!FFreeNotifies.empty()) {
     TComponent* other = FFreeNotifies.back();
     FFreeNotifies.pop_back();
-    EraseOne(other->FFreeNotifies, this);
+    detail::EraseFromBack(other->FFreeNotifies, this);
     other->Notification(this, opRemove);
   }
   while (!FComponents.empty()) delete FComponents.back();  // each one leaves the list itself
@@ -76,14 +69,14 @@ void TComponent::FreeNotification(TComponent* AComponent) {
 
 void TComponent::RemoveFreeNotification(TComponent* AComponent) {
   if (!AComponent) return;
-  EraseOne(FFreeNotifies, AComponent);
-  EraseOne(AComponent->FFreeNotifies, this);
+  detail::EraseFromBack(FFreeNotifies, AComponent);
+  detail::EraseFromBack(AComponent->FFreeNotifies, this);
 }
 
 void TComponent::Loaded() { FComponentState &= static_cast<TComponentState>(~(csLoading | csReading)); }
 
 void TComponent::Notification(TComponent* AComponent, TOperation Operation) {
-  if (Operation == opRemove && AComponent) EraseOne(FFreeNotifies, AComponent);
+  if (Operation == opRemove && AComponent) detail::EraseFromBack(FFreeNotifies, AComponent);
   // By index: a receiver may change the list (it cannot remove entries before its own).
   for (std::size_t i = 0; i < FComponents.size(); ++i) FComponents[i]->Notification(AComponent, Operation);
 }
@@ -96,7 +89,7 @@ void TComponent::InsertComponent(TComponent* c) {
 }
 
 void TComponent::RemoveComponent(TComponent* c) {
-  EraseOne(FComponents, c);
+  detail::EraseFromBack(FComponents, c);
   c->FOwner = nullptr;
   NotifyRemoval(c);
 }

@@ -11,6 +11,7 @@
 #include <QvControls/host.h>
 
 #include "dc_private.h"
+#include "list_erase_p.h"
 
 namespace qv {
 
@@ -243,7 +244,7 @@ TWinControl::~TWinControl() {
   // Leave the parent's tab list and the form's focus record while this is still a TWinControl
   // (~TControl then takes the control out of the parent's list of controls).
   if (FParent) {
-    std::erase(FParent->FTabList, this);
+    detail::EraseFromBack(FParent->FTabList, this);
     if (TForm* form = GetParentForm(this); form && form->FActiveControl == this) form->FActiveControl = nullptr;
   }
   FWindow.reset();
@@ -279,12 +280,16 @@ void TWinControl::InsertControl(TControl* c) {
     c->FontChanged();
   }
   c->UpdateAnchorRules();
-  Realign();
+  // Only aligned children move their siblings. A child placed by its anchors alone keeps the
+  // bounds it has while the anchor distances are measured against the client size itself.
+  const bool designIsClient = (FDesignSize.cx <= 0 && FDesignSize.cy <= 0) ||
+                              (FDesignSize.cx == ClientWidth() && FDesignSize.cy == ClientHeight());
+  if (c->FAlign != alNone || !designIsClient) Realign();
 }
 
 void TWinControl::RemoveControl(TControl* c) {
-  std::erase(FControls, c);
-  if (auto* w = dynamic_cast<TWinControl*>(c)) std::erase(FTabList, w);
+  detail::EraseFromBack(FControls, c);
+  if (auto* w = dynamic_cast<TWinControl*>(c)) detail::EraseFromBack(FTabList, w);
   c->FParent = nullptr;
   // The form forgets an active control that leaves it (or whose container leaves it).
   if (TForm* form = GetParentForm(this)) {

@@ -6,7 +6,14 @@
 #include <QvControls/forms.h>
 #include <QvControls/host.h>
 
+#include "work_count_p.h"
+
 namespace qv {
+
+detail::TWorkCount& detail::WorkCount() {
+  static TWorkCount count;
+  return count;
+}
 
 // ---------------------------------------------------------------------------------------------
 // Anchors and alignment
@@ -46,6 +53,7 @@ void TWinControl::Realign() {
   TRect r = ClientRect();
   auto group = [this](TAlign a) {
     std::vector<TControl*> g;
+    detail::CountChildSteps(FControls.size());
     for (TControl* c : FControls)
       if (c->FAlign == a && c->FVisible) g.push_back(c);
     return g;
@@ -81,6 +89,7 @@ void TWinControl::Realign() {
   for (TControl* c : group(alClient)) c->SetBounds(r.Left, r.Top, std::max(0, r.Width()), bandHeight);
 
   const int pw = ClientWidth(), ph = ClientHeight();
+  detail::CountChildSteps(FControls.size());
   for (TControl* c : std::vector<TControl*>(FControls)) {
     if (c->FAlign != alNone) continue;
     int l = c->FLeft, t = c->FTop, w = c->FWidth, h = c->FHeight;
@@ -129,15 +138,96 @@ void TWinControl::SetTabOrder(int v) {
   SyncTabChain();
 }
 
+namespace {
+
+// The last tab stop of Control's tree in tab order (Control itself comes first in it), the first
+// one, or nullptr.
+TWinControl* LastTabStopIn(TWinControl* Control) {
+  const auto& list = Control->TabList();
+  for (auto it = list.rbegin(); it != list.rend(); ++it) {
+    detail::CountChildSteps(1);
+    if (TWinControl* found = LastTabStopIn(*it)) return found;
+  }
+  return Control->TabStop() ? Control : nullptr;
+}
+
+TWinControl* FirstTabStopIn(TWinControl* Control) {
+  if (Control->TabStop()) return Control;
+  for (TWinControl* c : Control->TabList()) {
+    detail::CountChildSteps(1);
+    if (TWinControl* found = FirstTabStopIn(c)) return found;
+  }
+  return nullptr;
+}
+
+// Control's place in its parent's tab list, searched from the end, where new children go.
+std::vector<TWinControl*>::const_iterator PlaceInParent(const TWinControl* Control) {
+  const auto& list = Control->Parent()->TabList();
+  auto it = list.end();
+  while (it != list.begin()) {
+    --it;
+    detail::CountChildSteps(1);
+    if (*it == Control) return it;
+  }
+  return list.end();
+}
+
+}  // namespace
+
+// The tab stop before this control in its top parent's tab order list, and the one after this
+// control's tree: each walks from this control outwards only as far as the nearest tab stop.
+TWinControl* TWinControl::TabStopBefore() const {
+  for (const TWinControl* c = this; c->FParent; c = c->FParent) {
+    const auto& list = c->FParent->FTabList;
+    for (auto it = PlaceInParent(c); it != list.begin() && it != list.end();)
+      if (TWinControl* found = LastTabStopIn(*--it)) return found;
+    if (c->FParent->FParent && c->FParent->FTabStop) return c->FParent;
+  }
+  return nullptr;
+}
+
+TWinControl* TWinControl::TabStopAfter() const {
+  for (const TWinControl* c = this; c->FParent; c = c->FParent) {
+    const auto& list = c->FParent->FTabList;
+    auto it = PlaceInParent(c);
+    if (it == list.end()) continue;
+    for (++it; it != list.end(); ++it)
+      if (TWinControl* found = FirstTabStopIn(*it)) return found;
+  }
+  return nullptr;
+}
+
+// The focus chain already follows the tab order everywhere but at this control's tree, so only
+// that tree is threaded in, after the tab stop before it, and the tab stop after it follows. A
+// tree without tab stops has no place in the chain. Without a tab stop before it, the tree and
+// everything after it are threaded again: the window system's chain only places a widget after
+// another.
 void TWinControl::SyncTabChain() {
   THost* host = Host();
   if (!host) return;
   TWinControl* root = this;
   while (root->Parent()) root = root->Parent();
   if (root->HasState(csLoading) || root->HasState(csDestroying)) return;
-  std::vector<TWinControl*> list;
-  root->GetTabOrderList(list);
-  host->SetTabChain(list);
+  std::vector<TWinControl*> chain;
+  if (root != this) {
+    if (!FirstTabStopIn(this)) return;
+    chain.push_back(this);
+  }
+  TWinControl* before = root != this ? TabStopBefore() : nullptr;
+  if (before) chain.insert(chain.begin(), before);
+  GetTabOrderList(chain);
+  if (before) {
+    if (TWinControl* after = TabStopAfter()) chain.push_back(after);
+  } else {
+    for (const TWinControl* c = this; c->FParent; c = c->FParent) {
+      const auto& list = c->FParent->FTabList;
+      for (auto it = PlaceInParent(c); it != list.end() && ++it != list.end();) {
+        chain.push_back(*it);
+        (*it)->GetTabOrderList(chain);
+      }
+    }
+  }
+  host->SetTabChain(chain);
 }
 
 // The children that wished for a position while loading take it (in the order of their wishes,
@@ -159,6 +249,7 @@ void TWinControl::FixupTabList() {
 }
 
 void TWinControl::GetTabOrderList(std::vector<TWinControl*>& list) const {
+  detail::CountChildSteps(FTabList.size());
   for (TWinControl* w : FTabList) {
     list.push_back(w);
     w->GetTabOrderList(list);

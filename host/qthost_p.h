@@ -25,6 +25,11 @@ int FontPixelSize(const TFont& font);
 TSize QtTextExtent(const TFont& font, const std::string& text);
 void QtDrawText(TBitmap& bmp, const TFont& font, const std::string& text, std::int64_t x, std::int64_t y,
                 const TRect& clip);
+// How many times a text's coverage has been rasterised so far.
+std::uint64_t QtTextRasterisations();
+
+// qvwidget.cpp: the control widgets that exist now.
+int LiveWindowCount();
 
 // popup_menu.cpp
 TMenuItem* RunQtPopup(TPopupMenu& menu, int x, int y, const std::shared_ptr<bool>& alive,

@@ -17,6 +17,7 @@
 #include <QvControls/forms.h>
 
 #include "keys_p.h"
+#include "qthost_p.h"
 #include "pixel_blocks_private.h"
 
 namespace qv {
@@ -75,7 +76,14 @@ bool ToButton(Qt::MouseButton b, TMouseButton& out) {
 
 }  // namespace
 
+namespace {
+int gLiveWidgets = 0;
+}  // namespace
+
+int LiveWindowCount() { return gLiveWidgets; }
+
 TQvWidget::TQvWidget(TWinControl* control) : FControl(control) {
+  ++gLiveWidgets;
   setAttribute(Qt::WA_OpaquePaintEvent);  // the surface covers every pixel
   setAttribute(Qt::WA_NoSystemBackground);
   setMouseTracking(true);
@@ -87,6 +95,7 @@ TQvWidget::TQvWidget(TWinControl* control) : FControl(control) {
 // Someone else (a Qt parent widget of a Qt program) deletes the widget: the control lives on
 // without a window.
 TQvWidget::~TQvWidget() {
+  --gLiveWidgets;
   if (FControl) (void)FControl->FWindow.release();
 }
 

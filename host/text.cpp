@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <list>
+#include <unordered_map>
 
 #include "dc_private.h"
 #include "pixel_blocks_private.h"
@@ -65,14 +67,14 @@ QColor ToQColor(TColor c) {
   return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
 }
 
-// The last few extents measured. A face asks for the same caption's extent on every paint
-// (its layout, then each TextOut), and shaping the text is most of the cost. An extent depends
-// only on the font's name, height and style and on the text (the rest of TFont does not reach
-// the QFont), and on the fonts the application has: the cache is emptied when the font
-// database changes or the application object goes away. Used from the GUI thread only.
-// Each entry also keeps the text's antialiased coverage once it has been drawn: a face draws
-// the same caption twice per paint (its shadow mask and the face) and again on every repaint,
-// and rasterising it through QPainter is most of a paint's cost.
+// The extents measured and the coverage drawn, by font and text. A face asks for the same
+// caption's extent on every paint (its layout, then each TextOut), and shaping the text is most of
+// the cost. An extent depends only on the font's name, height and style and on the text (the rest
+// of TFont does not reach the QFont), and on the fonts the application has: the cache is emptied
+// when the font database changes or the application object goes away. Used from the GUI thread
+// only. Each entry also keeps the text's antialiased coverage once it has been drawn: a face
+// draws the same caption twice per paint (its shadow mask and the face) and again on every
+// repaint, and rasterising it through QPainter is most of a paint's cost.
 struct TTextEntry {
   std::string Name;
   int Height;
@@ -87,50 +89,75 @@ struct TTextEntry {
   std::vector<std::uint8_t> Ink;
 };
 
+std::uint64_t gRasterisations = 0;
+
+// The entries used last come first; the one used longest ago goes when the cache is full. It
+// holds room for two texts per window (a caption, and a second one such as a hint or another
+// state's caption) and kMinEntries besides, so the captions on screen never push each other out,
+// and a caption or font that changes leaves only its old entry behind, the first to go.
 class TTextCache {
  public:
   TTextEntry* Find(const TFont& font, const std::string& text) {
-    for (TTextEntry& e : FEntries)
-      if (e.Height == font.Height() && e.Style == font.Style() && e.Text == text && e.Name == font.Name()) return &e;
-    return nullptr;
+    auto it = FIndex.find(TKey{font.Name(), font.Height(), font.Style(), text});
+    if (it == FIndex.end()) return nullptr;
+    FEntries.splice(FEntries.begin(), FEntries, it->second);
+    return &*it->second;
   }
 
   TTextEntry& Add(const TFont& font, const std::string& text, TSize extent) {
     Watch();
-    TTextEntry e{font.Name(), font.Height(), font.Style(), text, extent, false, 0, QRect(), {}};
-    TTextEntry* slot;
-    if (FEntries.size() < kSize) {
-      FEntries.push_back(std::move(e));
-      slot = &FEntries.back();
-    } else {
-      FEntries[FNext] = std::move(e);
-      slot = &FEntries[FNext];
+    FEntries.push_front(TTextEntry{font.Name(), font.Height(), font.Style(), text, extent, false, 0, QRect(), {}});
+    FIndex[KeyOf(FEntries.front())] = FEntries.begin();
+    const std::size_t room = kMinEntries + 2 * static_cast<std::size_t>(std::max(0, LiveWindowCount()));
+    while (FEntries.size() > room) {
+      FIndex.erase(KeyOf(FEntries.back()));
+      FEntries.pop_back();
     }
-    FNext = (FNext + 1) % kSize;
-    return *slot;
+    return FEntries.front();
   }
 
  private:
-  static constexpr std::size_t kSize = 32;
+  static constexpr std::size_t kMinEntries = 32;
+
+  struct TKey {
+    std::string Name;
+    int Height;
+    TFontStyles Style;
+    std::string Text;
+    bool operator==(const TKey&) const = default;
+  };
+  struct THash {
+    std::size_t operator()(const TKey& k) const {
+      const std::hash<std::string> h;
+      return h(k.Text) ^ (h(k.Name) * 31) ^ (static_cast<std::size_t>(k.Height) * 131) ^
+             (static_cast<std::size_t>(k.Style) * 8191);
+    }
+  };
+  static TKey KeyOf(const TTextEntry& e) { return TKey{e.Name, e.Height, e.Style, e.Text}; }
+
+  void Clear() {
+    FIndex.clear();
+    FEntries.clear();
+  }
 
   // Connects the emptying to the current application object, once per object.
   void Watch() {
     auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
     if (app == FWatched) return;
-    FEntries.clear();
+    Clear();
     FWatched = app;
-    auto clear = [this] { FEntries.clear(); };
+    auto clear = [this] { Clear(); };
     // Both connections go with FContext, so an application object that outlives the cache (a
     // static one, destroyed after it) never calls into it.
     QObject::connect(app, &QGuiApplication::fontDatabaseChanged, &FContext, clear);
     QObject::connect(app, &QObject::destroyed, &FContext, [this] {
-      FEntries.clear();
+      Clear();
       FWatched = nullptr;
     });
   }
 
-  std::vector<TTextEntry> FEntries;
-  std::size_t FNext = 0;
+  std::list<TTextEntry> FEntries;
+  std::unordered_map<TKey, std::list<TTextEntry>::iterator, THash> FIndex;
   QGuiApplication* FWatched = nullptr;
   QObject FContext;
 };
@@ -163,6 +190,7 @@ constexpr int kInkPadding = kBlendChunk;
 void Rasterise(TTextEntry& e, const TFont& font) {
   if (e.Rasterised) return;
   e.Rasterised = true;
+  ++gRasterisations;
   e.Margin = e.Extent.cy;
   const std::int64_t w = std::int64_t{e.Extent.cx} + 2 * e.Margin, h = std::int64_t{e.Extent.cy} + 2 * e.Margin;
   if (w <= 0 || h <= 0 || w * h > (std::int64_t{1} << 26)) return;  // nothing, or too large to keep
@@ -288,6 +316,8 @@ void BlendCoverage(TBitmap& bmp, const TTextEntry& e, std::int64_t x0, std::int6
 }  // namespace
 
 bool QtTextAvailable() { return HaveGuiApp(); }
+
+std::uint64_t QtTextRasterisations() { return gRasterisations; }
 
 int FontPixelSize(const TFont& font) { return HaveGuiApp() ? PixelSizeFor(font) : 0; }
 

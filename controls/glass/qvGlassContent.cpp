@@ -8,14 +8,32 @@ namespace qv {
 
 namespace {
 
-// A white 24-bit mask of the given size with a black pen, ready for the content's shapes.
-void PrepareMask(TBitmap& mask, int w, int h) {
+// The masks are kept between paints, one for the content and one for the arrow's own shadow, so
+// that a paint fills a mask once (white) instead of a new bitmap's zeros and then white. Each
+// thread that paints has its own.
+TBitmap& ContentMask() {
+  thread_local TBitmap mask;
+  return mask;
+}
+
+TBitmap& ArrowMask() {
+  thread_local TBitmap mask;
+  return mask;
+}
+
+// The mask at the given size, 24-bit and white, its canvas back to a new canvas's pen, brush and
+// font but for a black pen: ready for the content's shapes.
+TBitmap& PrepareMask(TBitmap& mask, int w, int h) {
   mask.SetPixelFormat(pf24bit);
   mask.SetSize(w, h);
   TCanvas& c = mask.Canvas();
+  c.Pen() = TPen();
+  c.Brush() = TBrush();
+  c.Font() = TFont();
   c.Brush().SetColor(clWhite);
   c.FillRect(c.ClipRect());
   c.Pen().SetColor(clBlack);
+  return mask;
 }
 
 // The blur needs a mask of at least one column and two rows.
@@ -40,8 +58,7 @@ void TqvGlassButton::DrawArrow(const TGlassFaceState& AState, bool APressed) {
   const int maskHeight = AState.Height - 2;
   const TPoint arrow = AState.ArrowPos;
   if (AState.ShadowStyle != ssNone && MaskFits(kArrowMaskWidth, maskHeight)) {
-    TBitmap mask;
-    PrepareMask(mask, kArrowMaskWidth, maskHeight);
+    TBitmap& mask = PrepareMask(ArrowMask(), kArrowMaskWidth, maskHeight);
     if (AState.ShadowStyle == ssGlow)
       DrawArrowGlyph(mask.Canvas(), kArrowMaskGlyphX, arrow.Y);
     else
@@ -62,8 +79,7 @@ void TqvGlassButton::DrawContent(const TGlassFaceState& AState, bool APressed, b
   const int maskWidth = FBmp->Width() - 2, maskHeight = FBmp->Height() - 2;
   if (AState.ShadowStyle != ssNone && MaskFits(maskWidth, maskHeight)) {
     const int s = AState.ShadowStyle == ssDrop ? 1 : 0;
-    TBitmap mask;
-    PrepareMask(mask, maskWidth, maskHeight);
+    TBitmap& mask = PrepareMask(ContentMask(), maskWidth, maskHeight);
     TCanvas& m = mask.Canvas();
     if (images) {
       TBitmap silhouette;

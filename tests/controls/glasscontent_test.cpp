@@ -371,3 +371,23 @@ TEST(GlassContent, SmallFacesSkipTheShadow) {
 }
 
 }  // namespace
+
+// The shadow masks are kept from one paint to the next: a face is the same whether it is the
+// first painted or comes after faces of other sizes, shadows and contents.
+TEST(GlassContent, AFaceDoesNotDependOnTheFacesPaintedBefore) {
+  auto paintOne = [](int W, int H, TShadowStyle Shadow, bool Content, const std::string& Caption) {
+    TBench bench(W, H);
+    if (Content) GiveContent(bench);
+    bench.Button->SetCaption(Caption);
+    bench.Button->SetShadowStyle(Shadow);
+    return TFace(bench.Paint()).Px;
+  };
+  const auto first = paintOne(90, 26, ssGlow, true, "Open");
+  ASSERT_NE(paintOne(90, 26, ssNone, true, "Open"), first) << "the shadow shows";
+  // Others before it: larger and smaller, a bold caption on a drop shadow, an arrow alone.
+  (void)paintOne(150, 40, ssDrop, true, "A much longer caption");
+  (void)paintOne(60, 20, ssGlow, false, "Mm");
+  EXPECT_EQ(paintOne(90, 26, ssGlow, true, "Open"), first);
+  (void)paintOne(90, 26, ssDrop, false, "");
+  EXPECT_EQ(paintOne(90, 26, ssGlow, true, "Open"), first);
+}

@@ -257,6 +257,8 @@ class QV_EXPORT TWinControl : public TControl {
   void SetTabOrder(int v);
   // The children (windowed, recursively) in tab order.
   void GetTabOrderList(std::vector<TWinControl*>& list) const;
+  // The windowed children in tab order (this level only).
+  const std::vector<TWinControl*>& TabList() const { return FTabList; }
 
   bool Focused() const;
   bool CanFocus() const;                // visible and enabled up the parent chain
@@ -329,9 +331,11 @@ class QV_EXPORT TWinControl : public TControl {
   void InsertControl(TControl* c);
   void RemoveControl(TControl* c);
   void FixupTabList();
-  // Hands the tab stops of this control's tree (from its top parent down, in tab order) to the
-  // host's focus chain.
+  // Hands this control's tree (its place in its top parent's tab order changed) to the host's
+  // focus chain, with the tab stops around it.
   void SyncTabChain();
+  TWinControl* TabStopBefore() const;
+  TWinControl* TabStopAfter() const;
   bool ChildrenLoading() const;
   void EnsureParams() const;
   // Gives the surface the size w x h; false, with an empty surface, when it may not have it.

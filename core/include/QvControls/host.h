@@ -65,7 +65,9 @@ class QV_EXPORT THost {
   virtual ~THost();
 
   virtual std::unique_ptr<TWindow> CreateWindow(TWinControl& Control) = 0;
-  // The tab stops of one tree of controls in tab order, for the window system's focus chain.
+  // Controls of one tree in tab order: the window system's focus chain puts each tab stop among
+  // them right after the one before it. The core hands over only the part of a tree whose order
+  // changed, with the tab stops around it.
   virtual void SetTabChain(const std::vector<TWinControl*>& TabOrder) = 0;
 
   // Queues Msg for Target; ProcessPostedMessages runs every one that is due.
