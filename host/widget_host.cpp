@@ -97,11 +97,7 @@ void TWidgetHost::RenderUnderHost(TBitmap& picture) {
   for (int y = 0; y < h; ++y) {
     const auto* src = reinterpret_cast<const QRgb*>(image.constScanLine(y));
     std::uint8_t* dst = picture.ScanLine(y);
-    for (int x = 0; x < w; ++x, dst += 3) {
-      dst[0] = static_cast<std::uint8_t>(qBlue(src[x]));
-      dst[1] = static_cast<std::uint8_t>(qGreen(src[x]));
-      dst[2] = static_cast<std::uint8_t>(qRed(src[x]));
-    }
+    for (int x = 0; x < w; ++x, dst += 3) StoreRGB24(dst, ToRGB24(RGB(qRed(src[x]), qGreen(src[x]), qBlue(src[x]))));
   }
 }
 

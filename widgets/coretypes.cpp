@@ -66,8 +66,7 @@ TCustomImageList* IconImages::Update(const QIcon& icon, const QSize& size, QIcon
       const QRgb p = src[x];
       if (qAlpha(p) < 128) continue;
       transparent[static_cast<std::size_t>(y) * w + x] = false;
-      pixels.SetPixelRGB(x, y, static_cast<TColor>(qRed(p)) | (static_cast<TColor>(qGreen(p)) << 8) |
-                                   (static_cast<TColor>(qBlue(p)) << 16));
+      pixels.SetPixelRGB(x, y, RGB(qRed(p), qGreen(p), qBlue(p)));
     }
   }
   FList.Add(pixels, transparent);
