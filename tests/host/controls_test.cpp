@@ -681,21 +681,23 @@ class TTracked : public TComponent {
   }
 };
 
-TEST(Components, OwnerFreesLastFirstAndTellsTheOthers) {
+TEST(Components, OwnerFreesLastFirstAndIsTold) {
   std::vector<std::string> freed;
   gFreed = &freed;
   {
     auto* owner = new TTracked(nullptr, "owner");
     auto* a = new TTracked(owner, "a");
     auto* b = new TTracked(owner, "b");
-    auto* inner = new TTracked(a, "inner");  // owned by a: hears about a's siblings through a
+    auto* inner = new TTracked(a, "inner");
     new TTracked(owner, "c");
+    a->FreeNotification(b);  // a keeps a pointer to its sibling b
     EXPECT_EQ(owner->FindComponent("B"), b);  // names compare without case
     EXPECT_EQ(owner->FindComponent("inner"), nullptr);  // only the owner's own components
     delete b;
     EXPECT_EQ(owner->ComponentCount(), 2);
+    EXPECT_EQ(owner->Removed, std::vector<std::string>{"b"});
     EXPECT_EQ(a->Removed, std::vector<std::string>{"b"});
-    EXPECT_EQ(inner->Removed, std::vector<std::string>{"b"});
+    EXPECT_TRUE(inner->Removed.empty());  // siblings and their components hear only what they asked for
     delete owner;
   }
   gFreed = nullptr;
