@@ -199,7 +199,7 @@ void SetQtTabChain(const std::vector<TWinControl*>& tabOrder) {
   // QWidget::setTabOrder leaves widgets without a focus policy alone: only tab stops take part.
   QWidget* previous = nullptr;
   for (TWinControl* c : tabOrder) {
-    QWidget* w = c->Widget();
+    auto* w = dynamic_cast<TQvWidget*>(c->Window());  // controls without windows are left out
     if (!w || w->focusPolicy() == Qt::NoFocus) continue;
     if (previous && previous->window() == w->window()) QWidget::setTabOrder(previous, w);
     previous = w;

@@ -653,7 +653,7 @@ TEST(Controls, AWidgetInAQtLayoutTakesItsBoundsFromTheLayout) {
   EXPECT_GE(resized, 1);
   delete goes;
   delete host;  // takes the remaining widget with it; the control lives on without one
-  EXPECT_EQ(stays->Widget(), nullptr);
+  EXPECT_EQ(stays->Window(), nullptr);
   stays->Invalidate();
   stays->SetBounds(0, 0, 30, 20);
   stays->UpdateSurface();

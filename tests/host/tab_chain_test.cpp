@@ -152,13 +152,18 @@ struct TBuildWork {
 };
 
 // A form of n glass buttons in rows, each a tab stop with its own caption, and a panel along the
-// top; the work of building it and of freeing it.
-TBuildWork BuildForm(int n) {
+// top; the work of building it and of freeing it. The form's windows are made before the
+// buttons come (each one then joins the focus chain as it is added) or after the last one (the
+// whole tree gets its windows and its chain at once).
+enum class TWindows { First, Last };
+
+TBuildWork BuildForm(int n, TWindows windows) {
   TCountingHost host;
   const detail::TWorkCount before = detail::WorkCount();
   {
     TForm form(nullptr);
     form.SetBounds(0, 0, 800, 600);
+    if (windows == TWindows::First) form.HandleNeeded();
     auto* top = new TPanel(&form);
     top->SetParent(&form);
     top->SetAlign(alTop);
@@ -169,6 +174,7 @@ TBuildWork BuildForm(int n) {
       b->SetCaption(std::string("Button ").append(std::to_string(i)));
       b->SetTabStop(true);
     }
+    if (windows == TWindows::Last) form.HandleNeeded();
   }
   const detail::TWorkCount& after = detail::WorkCount();
   return TBuildWork{after.ChildSteps - before.ChildSteps, after.Notices - before.Notices, host.ChainEntries};
@@ -177,12 +183,15 @@ TBuildWork BuildForm(int n) {
 }  // namespace
 
 TEST(TabChain, BuildingAndFreeingAFormCostsWorkInProportionToItsControls) {
-  const TBuildWork small = BuildForm(250), large = BuildForm(2000);
-  ASSERT_GT(small.ChildSteps, 0u);
-  ASSERT_GT(small.Notices, 0u);
-  ASSERT_GT(small.ChainEntries, 0u);
-  // Eight times the controls: at most a little more than eight times the work.
-  EXPECT_LE(static_cast<double>(large.ChildSteps) / static_cast<double>(small.ChildSteps), 8.5);
-  EXPECT_LE(static_cast<double>(large.Notices) / static_cast<double>(small.Notices), 8.5);
-  EXPECT_LE(static_cast<double>(large.ChainEntries) / static_cast<double>(small.ChainEntries), 8.5);
+  for (TWindows windows : {TWindows::First, TWindows::Last}) {
+    SCOPED_TRACE(windows == TWindows::First ? "windows first" : "windows last");
+    const TBuildWork small = BuildForm(250, windows), large = BuildForm(2000, windows);
+    ASSERT_GT(small.ChildSteps, 0u);
+    ASSERT_GT(small.Notices, 0u);
+    ASSERT_GT(small.ChainEntries, 0u);
+    // Eight times the controls: at most a little more than eight times the work.
+    EXPECT_LE(static_cast<double>(large.ChildSteps) / static_cast<double>(small.ChildSteps), 8.5);
+    EXPECT_LE(static_cast<double>(large.Notices) / static_cast<double>(small.Notices), 8.5);
+    EXPECT_LE(static_cast<double>(large.ChainEntries) / static_cast<double>(small.ChainEntries), 8.5);
+  }
 }
