@@ -634,6 +634,45 @@ TEST(Controls, ClientToScreenFollowsTheWidgets) {
   EXPECT_EQ(p->ClientToScreen(Point(0, 0)), Point(origin.X + 5, origin.Y + 7));
 }
 
+// A tree of controls gets its windows all at once, when its form is shown, each with the state
+// its control was given before: bounds, enabled, visible, tab stop, cursor, tooltip, title.
+TEST(Controls, WindowsAreMadeWhenTheFormIsShownWithTheStateGivenBefore) {
+  TForm form(nullptr);
+  form.SetCaption("Later");
+  form.SetClientWidth(300);
+  form.SetClientHeight(200);
+  TProbe* panel = MakeProbe(&form, &form, "panel", Rect(20, 30, 220, 130));
+  panel->SetEnabled(false);
+  TProbe* tip = MakeProbe(&form, panel, "tip", Rect(5, 7, 55, 37));
+  tip->SetTabStop(true);
+  tip->SetCursor(crHandPoint);
+  tip->SetHint("a tip");
+  tip->SetShowHint(true);
+  TProbe* hidden = MakeProbe(&form, &form, "hidden", Rect(0, 150, 40, 170));
+  hidden->SetVisible(false);
+  for (TWinControl* c : std::vector<TWinControl*>{&form, panel, tip, hidden}) EXPECT_FALSE(c->HandleAllocated());
+
+  ShowAndActivate(form);
+  EXPECT_EQ(form.Widget()->windowTitle(), QString("Later"));
+  EXPECT_EQ(form.Widget()->size(), QSize(300, 200));
+  EXPECT_EQ(panel->Widget()->geometry(), QRect(20, 30, 200, 100));
+  EXPECT_EQ(panel->Widget()->parentWidget(), form.Widget());
+  EXPECT_FALSE(panel->Widget()->isEnabled());
+  EXPECT_EQ(tip->Widget()->geometry(), QRect(5, 7, 50, 30));
+  EXPECT_EQ(tip->Widget()->parentWidget(), panel->Widget());
+  EXPECT_EQ(tip->Widget()->focusPolicy(), Qt::TabFocus);
+  EXPECT_EQ(tip->Widget()->cursor().shape(), Qt::PointingHandCursor);
+  EXPECT_EQ(tip->Widget()->toolTip(), QString("a tip"));
+  EXPECT_TRUE(tip->Widget()->isVisible());
+  EXPECT_FALSE(tip->Widget()->isEnabled());  // inside the disabled panel
+  EXPECT_TRUE(hidden->Widget()->isHidden());
+
+  // A control that joins a tree with windows gets its own at once.
+  TProbe* late = MakeProbe(&form, &form, "late", Rect(250, 10, 290, 30));
+  EXPECT_TRUE(late->HandleAllocated());
+  EXPECT_TRUE(late->Widget()->isVisible());
+}
+
 TEST(Controls, AWidgetInAQtLayoutTakesItsBoundsFromTheLayout) {
   auto* host = new QWidget;
   auto* layout = new QVBoxLayout(host);
