@@ -520,7 +520,10 @@ void TWinControl::PaintHandler(TMessage& Message) {
   if (FWindow && !FInPaint) FWindow->Update();
 }
 
+// The erase (WM_ERASEBKGND) that comes before every paint has filled the client area with Color
+// already, unless the control is csOpaque.
 void TWinControl::PaintWindow(HDC DC) {
+  if (!(FControlStyle & csOpaque)) return;
   TCanvas c;
   c.SetHandle(DC);
   c.Brush().SetColor(FColor);

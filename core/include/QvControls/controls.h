@@ -310,7 +310,8 @@ class QV_EXPORT TWinControl : public TControl {
  protected:
   void Dispatch(TMessage& Message) override;
   virtual void CreateParams(TCreateParams& Params);
-  // Paints the client area into DC. The base fills it with Color.
+  // Paints the client area into DC. The base fills it with Color where the erase before it did
+  // not (csOpaque controls).
   virtual void PaintWindow(HDC DC);
   // The surface was emptied (too large, no memory): a control frees what it composed for it.
   virtual void SurfaceDropped() {}
