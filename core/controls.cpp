@@ -473,6 +473,11 @@ bool TWinControl::SurfaceAtClientSize() {
   return FitSurface(w, h);
 }
 
+TBitmap* TWinControl::SurfaceBehind(HDC DC) {
+  const TDCState& s = FSurfaceDC->State;
+  return DC == FSurfaceDC.get() && s.Origin.X == 0 && s.Origin.Y == 0 && !s.HasClip ? &FSurface : nullptr;
+}
+
 HDC TWinControl::WindowDC() {
   SurfaceAtClientSize();
   // Whatever is drawn now is shown by the next present; no WM_PAINT is asked for.
