@@ -1,5 +1,4 @@
-// Forms of many buttons, n = 250, 1000, 2000, each button with a caption of its own ("Button i"),
-// 75 x 25 in rows of 25:
+// Forms of many buttons (button_forms.h), n = 250, 1000, 2000:
 //   Forms/build/glass/n    a TForm and n glass buttons: made, placed, captioned, tab stops, then
 //                          freed (the freeing is timed too, as the stock side's is)
 //   Forms/build/stock/n    a QWidget and n QPushButtons, the same
@@ -9,11 +8,8 @@
 //   Forms/repaint/stock/n  a shown stock form: one frame (QWidget::grab paints every widget)
 // The stock buttons carry Qt's default style; they have no shadow and no glass face.
 #include <QPixmap>
-#include <QPushButton>
 
-#include <memory>
-#include <string>
-
+#include "button_forms.h"
 #include "qt_bench.h"
 
 using namespace qv;
@@ -21,56 +17,23 @@ using namespace qvbench;
 
 namespace {
 
-constexpr int kColumns = 25, kButtonW = 75, kButtonH = 25;
-constexpr int kFormW = kColumns * (kButtonW + 3) + 6;
-
-int FormHeight(int n) { return (n + kColumns - 1) / kColumns * (kButtonH + 3) + 6; }
-int ButtonX(int i) { return 3 + (i % kColumns) * (kButtonW + 3); }
-int ButtonY(int i) { return 3 + (i / kColumns) * (kButtonH + 3); }
-std::string CaptionOf(int i) { return std::string("Button ").append(std::to_string(i)); }
-
-std::unique_ptr<TForm> GlassForm(int n) {
-  auto form = std::make_unique<TForm>(nullptr);
-  form->SetClientWidth(kFormW);
-  form->SetClientHeight(FormHeight(n));
-  for (int i = 0; i < n; ++i) {
-    auto* b = new TqvGlassButton(form.get());
-    b->SetParent(form.get());
-    b->SetBounds(ButtonX(i), ButtonY(i), kButtonW, kButtonH);
-    b->SetCaption(CaptionOf(i));
-    b->SetTabStop(true);
-  }
-  return form;
-}
-
-std::unique_ptr<QWidget> StockForm(int n) {
-  auto form = std::make_unique<QWidget>();
-  form->resize(kFormW, FormHeight(n));
-  for (int i = 0; i < n; ++i) {
-    auto* b = new QPushButton(QString::fromStdString(CaptionOf(i)), form.get());
-    b->setGeometry(ButtonX(i), ButtonY(i), kButtonW, kButtonH);
-    b->setFocusPolicy(Qt::TabFocus);
-  }
-  return form;
-}
-
 void BuildGlass(benchmark::State& state) {
   for (auto _ : state) {
-    auto form = GlassForm(static_cast<int>(state.range(0)));
+    auto form = GlassButtonForm(static_cast<int>(state.range(0)));
     benchmark::DoNotOptimize(form.get());
   }
 }
 
 void BuildStock(benchmark::State& state) {
   for (auto _ : state) {
-    auto form = StockForm(static_cast<int>(state.range(0)));
+    auto form = StockButtonForm(static_cast<int>(state.range(0)));
     benchmark::DoNotOptimize(form.get());
   }
 }
 
 void FirstGlass(benchmark::State& state) {
   for (auto _ : state) {
-    auto form = GlassForm(static_cast<int>(state.range(0)));
+    auto form = GlassButtonForm(static_cast<int>(state.range(0)));
     ShowAndWait(*form);
     QPixmap pm = form->Widget()->grab();
     benchmark::DoNotOptimize(pm.cacheKey());
@@ -79,7 +42,7 @@ void FirstGlass(benchmark::State& state) {
 
 void FirstStock(benchmark::State& state) {
   for (auto _ : state) {
-    auto form = StockForm(static_cast<int>(state.range(0)));
+    auto form = StockButtonForm(static_cast<int>(state.range(0)));
     ShowStock(form.get());
     QPixmap pm = form->grab();
     benchmark::DoNotOptimize(pm.cacheKey());
@@ -87,7 +50,7 @@ void FirstStock(benchmark::State& state) {
 }
 
 void RepaintGlass(benchmark::State& state) {
-  auto form = GlassForm(static_cast<int>(state.range(0)));
+  auto form = GlassButtonForm(static_cast<int>(state.range(0)));
   ShowAndWait(*form);
   for (auto _ : state) {
     InvalidateAll(*form);
@@ -97,7 +60,7 @@ void RepaintGlass(benchmark::State& state) {
 }
 
 void RepaintStock(benchmark::State& state) {
-  auto form = StockForm(static_cast<int>(state.range(0)));
+  auto form = StockButtonForm(static_cast<int>(state.range(0)));
   ShowStock(form.get());
   for (auto _ : state) {
     QPixmap pm = form->grab();

@@ -505,6 +505,11 @@ bool TWinControl::SurfaceAtClientSize() {
   return FitSurface(w, h);
 }
 
+TBitmap* TWinControl::SurfaceBehind(HDC DC) {
+  const TDCState& s = FSurfaceDC->State;
+  return DC == FSurfaceDC.get() && s.Origin.X == 0 && s.Origin.Y == 0 && !s.HasClip ? &FSurface : nullptr;
+}
+
 HDC TWinControl::WindowDC() {
   SurfaceAtClientSize();
   // Whatever is drawn now is shown by the next present; no WM_PAINT is asked for.
@@ -552,7 +557,10 @@ void TWinControl::PaintHandler(TMessage& Message) {
   if (FWindow && !FInPaint) FWindow->Update();
 }
 
+// The erase (WM_ERASEBKGND) that comes before every paint has filled the client area with Color
+// already, unless the control is csOpaque.
 void TWinControl::PaintWindow(HDC DC) {
+  if (!(FControlStyle & csOpaque)) return;
   TCanvas c;
   c.SetHandle(DC);
   c.Brush().SetColor(FColor);

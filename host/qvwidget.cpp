@@ -18,47 +18,11 @@
 
 #include "keys_p.h"
 #include "qthost_p.h"
-#include "pixel_blocks_private.h"
+#include "present_p.h"
 
 namespace qv {
 
 namespace {
-
-using namespace detail;
-
-// Columns x0 .. x1 - 1 of rows y0 .. y1 - 1 of the 24-bit surface into the 32-bit image, whose
-// pixel (x + AMargin, y + AMargin) is the surface's (x, y); 16 pixels at a time.
-QV_SWEEP_TARGETS void ToXrgb(const TBitmap& ASurface, QImage& AImage, int x0, int y0, int x1, int y1, int AMargin) {
-  const int n = x1 - x0;
-  for (int y = y0; y < y1; ++y) {
-    const std::uint8_t* src = ASurface.ScanLine(y) + 3 * static_cast<std::ptrdiff_t>(x0);
-    std::uint8_t* dst = AImage.scanLine(y + AMargin) + 4 * static_cast<std::ptrdiff_t>(x0 + AMargin);
-    ForEachBlock(
-        n, [&](int x) { return LoadBlock(src + 3 * x); }, [&](int x, const TBlock& b) { StoreXrgb(dst + 4 * x, b); },
-        [&](int k) {
-          std::uint8_t t[4 * kBlockPixels];
-          StoreXrgb(t, LoadPartial(src, 3 * k));
-          std::memcpy(dst, t, 4 * static_cast<std::size_t>(k));
-        });
-  }
-}
-
-// The one-pixel margin of an image made by ToXrgb with AMargin 1 takes the colour of the edge
-// pixel next to it, where APart (surface coordinates, just converted) touches the edge.
-void RepeatEdges(QImage& AImage, const QRect& APart) {
-  const int w = AImage.width() - 2, h = AImage.height() - 2;
-  for (int y = APart.top() + 1; y <= APart.bottom() + 1; ++y) {
-    auto* row = reinterpret_cast<QRgb*>(AImage.scanLine(y));
-    if (APart.left() == 0) row[0] = row[1];
-    if (APart.right() == w - 1) row[w + 1] = row[w];
-  }
-  const std::size_t from = static_cast<std::size_t>(APart.left()), count = static_cast<std::size_t>(APart.width()) + 2;
-  auto copyRow = [&](int to, int source) {
-    std::memcpy(AImage.scanLine(to) + 4 * from, AImage.scanLine(source) + 4 * from, 4 * count);
-  };
-  if (APart.top() == 0) copyRow(0, 1);
-  if (APart.bottom() == h - 1) copyRow(h + 1, h);
-}
 
 TWinControl* TopParent(TWinControl* c) {
   while (c->Parent()) c = c->Parent();
@@ -84,7 +48,9 @@ int LiveWindowCount() { return gLiveWidgets; }
 
 TQvWidget::TQvWidget(TWinControl* control) : FControl(control) {
   ++gLiveWidgets;
-  setAttribute(Qt::WA_OpaquePaintEvent);  // the surface covers every pixel (see SetParent)
+  // The surface covers every pixel, so Qt fills no background. The widget is not marked opaque
+  // (WA_OpaquePaintEvent): Qt would then cut every child out of its parent's paint region, one
+  // region per sibling while it paints them, which grows with the square of the children.
   setAttribute(Qt::WA_NoSystemBackground);
   setMouseTracking(true);
   setFocusPolicy(Qt::NoFocus);
@@ -105,10 +71,6 @@ TQvWidget::~TQvWidget() {
 void TQvWidget::SetParent(TWinControl* Parent, const TRect& Bounds) {
   FSettingGeometry = true;
   setParent(Parent ? Parent->Widget() : nullptr);
-  // Only a window is marked opaque. Qt cuts each opaque child out of the region its parent
-  // paints, one region subtraction per sibling, which makes a repaint of n children cost n^2;
-  // a parent that presents its surface under a child is one copy, which the child then covers.
-  setAttribute(Qt::WA_OpaquePaintEvent, Parent == nullptr);
   setGeometry(Bounds.Left, Bounds.Top, Bounds.Width(), Bounds.Height());
   FSettingGeometry = false;
 }
@@ -231,33 +193,11 @@ void TQvWidget::paintEvent(QPaintEvent* e) {
   if (!FControl) return;
   FControl->UpdateSurface();
   const TBitmap& s = FControl->FSurface;
-  if (s.Width() <= 0 || s.Height() <= 0) {
-    FPresented = QImage();  // a surface left out (too large, no memory) leaves no image behind
-    return;
-  }
+  if (s.Width() <= 0 || s.Height() <= 0) return;  // a surface left out (too large, no memory)
   // Scaled, an edge of the widget can fall inside a device pixel: the widget's clip takes that
-  // pixel, but the scaled image does not reach its centre. So the image gets a margin of one
-  // pixel that repeats the edge pixels and is drawn one pixel beyond the widget on every side
-  // (the clip cuts it off); the conversion takes a pixel around the part to paint as well, since
-  // the clip's device pixels reach up to a pixel beyond it.
-  const int m = devicePixelRatioF() != 1.0 ? 1 : 0;
-  const int w = s.Width() + 2 * m, h = s.Height() + 2 * m;
-  if (FPresented.width() != w || FPresented.height() != h) {
-    FPresented = QImage(w, h, QImage::Format_RGB32);
-    if (FPresented.isNull()) return;  // no memory for it: nothing is shown
-  }
-  // Only the part to be painted is converted.
-  const QRect part = e->rect().adjusted(-m, -m, m, m) & QRect(0, 0, s.Width(), s.Height());
-  if (part.isEmpty()) return;
-  ToXrgb(s, FPresented, part.left(), part.top(), part.right() + 1, part.bottom() + 1, m);
-  if (m) RepeatEdges(FPresented, part);
-  // The surface is composed at logical size and drawn onto the widget's logical rectangle. On a
-  // screen with a device pixel ratio above 1 the painter scales it up; without
-  // SmoothPixmapTransform that repeats pixels (nearest neighbour) instead of interpolating, so
-  // frames, bevels and gradient steps stay exact and sharp, and text is pixel-doubled.
+  // pixel, but the scaled surface does not reach its centre. So it is drawn with a margin.
   QPainter painter(this);
-  painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-  painter.drawImage(QRect(-m, -m, w, h), FPresented);
+  detail::PresentSurface(painter, s, e->region(), devicePixelRatioF() != 1.0 ? 1 : 0);
 }
 
 // A move or resize that the control did not make itself (a Qt layout, the window system).

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <QEvent>
-#include <QImage>
 #include <QPointer>
 #include <QWidget>
 
@@ -87,9 +86,6 @@ class TQvWidget : public QWidget, public TWindow {
   void GeometryChanged();
 
   TWinControl* FControl;
-  // The surface as a 32-bit image, made again on every paint: Qt copies such rows as they are,
-  // where it would convert a 24-bit image pixel by pixel. Kept between paints for its memory.
-  QImage FPresented;
   bool FClickArmed = false;  // a left press armed a click (csClickEvents)
   bool FPointerInside = false;  // the last notice was an entry: Qt's entries and exits, paired
   QSize FPreferredSize{0, 0};

@@ -11,6 +11,8 @@
 #include <cmath>
 #include <vector>
 
+#include "present_p.h"
+
 namespace qv {
 
 // The stand-in parent: its painting is the picture under the host, taken when the control asks
@@ -165,14 +167,13 @@ QImage AverageOntoDevice(const TBitmap& face, QPointF origin, QRect cover, doubl
 
 }  // namespace
 
-void TWidgetHost::Present(QPainter& painter, const TBitmap& face) {
+void TWidgetHost::Present(QPainter& painter, const TBitmap& face, const QRegion& region) {
   const int w = face.Width(), h = face.Height();
   if (w <= 0 || h <= 0) return;
   const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
   painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
   if (ratio == std::floor(ratio)) {
-    // The 24-bit rows are blue, green, red: read in place.
-    painter.drawImage(QRect(0, 0, w, h), QImage(face.ScanLine(0), w, h, face.BytesPerLine(), QImage::Format_BGR888));
+    detail::PresentSurface(painter, face, region, 0);
     return;
   }
   // Every device pixel the face touches, a partly covered one at an edge included, drawn one to

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <QPointer>
+#include <QRegion>
 #include <QWidget>
 
 #include <memory>
@@ -46,13 +47,13 @@ class QV_EXPORT TWidgetHost {
   // then (what it would paint is what is being composed).
   bool RenderingBackdrop() const { return FRenderingBackdrop; }
 
-  // Draws a face composed at logical size onto the host's painter, covering every device pixel
-  // of the host. At a whole device pixel ratio each pixel becomes an exact square of device
-  // pixels. At a fractional ratio each device pixel is the area-weighted mean of the logical
+  // Draws a face composed at logical size onto the host's painter where region (a paint
+  // event's) needs it, covering every device pixel there. At a whole device pixel ratio each
+  // pixel becomes an exact square of device pixels. At a fractional ratio each device pixel is the area-weighted mean of the logical
   // pixels under it (what composing at the next whole ratio and averaging down gives): a
   // one-pixel stroke weighs 1.5 device pixels at 1.5 wherever it lies, where repeating pixels
   // would make it one device pixel or two.
-  static void Present(QPainter& painter, const TBitmap& face);
+  static void Present(QPainter& painter, const TBitmap& face, const QRegion& region);
 
  private:
   friend class TQtBackdrop;

@@ -1,6 +1,7 @@
 // qv::GlassButton: construction, the properties, the size hints and the paint.
 #include "QvControls/glassbutton.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 
 #include <algorithm>
@@ -133,13 +134,13 @@ QSize GlassButton::sizeHint() const {
 QSize GlassButton::minimumSizeHint() const { return d->ContentSize(); }
 
 // While the window is being rendered for this button's own backdrop there is nothing to paint.
-void GlassButton::paintEvent(QPaintEvent*) {
+void GlassButton::paintEvent(QPaintEvent* e) {
   if (d->host->RenderingBackdrop()) return;
   d->SyncCore();
   d->SyncPointer();
   const TBitmap& face = d->host->Compose();
   QPainter painter(this);
-  TWidgetHost::Present(painter, face);
+  TWidgetHost::Present(painter, face, e->region());
 }
 
 }  // namespace qv

@@ -1,6 +1,7 @@
 // qv::GlassPanel: the core gradient panel composed at the widget's size.
 #include "QvControls/glasspanel.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 
 #include <memory>
@@ -48,10 +49,10 @@ void GlassPanel::setBottomLine(bool on) { d->core->SetBottomLine(on); update(); 
 
 // The gradient depends on the properties and the size alone, and the core panel knows when
 // either changed.
-void GlassPanel::paintEvent(QPaintEvent*) {
+void GlassPanel::paintEvent(QPaintEvent* e) {
   const TBitmap& face = d->host->Compose(TWidgetHost::TCompose::WhenStale);
   QPainter painter(this);
-  TWidgetHost::Present(painter, face);
+  TWidgetHost::Present(painter, face, e->region());
 }
 
 }  // namespace qv

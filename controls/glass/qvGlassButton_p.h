@@ -44,7 +44,7 @@ struct TGlassButtonAccess {
     b.InitFaceState(s);
     return s;
   }
-  static TBitmap& FaceBitmap(TqvGlassButton& b) { return *b.FBmp; }
+  static TBitmap& FaceBitmap(TqvGlassButton& b) { return b.FFace ? *b.FFace : *b.FBmp; }
 };
 
 }  // namespace detail

@@ -54,7 +54,7 @@ void DrawArrowGlyph(TCanvas& ACanvas, int AX, int AY) {
 
 void TqvGlassButton::DrawArrow(const TGlassFaceState& AState, bool APressed) {
   const int o = APressed ? 1 : 0;
-  const int W = FBmp->Width();
+  const int W = FFace->Width();
   const int maskHeight = AState.Height - 2;
   const TPoint arrow = AState.ArrowPos;
   if (AState.ShadowStyle != ssNone && MaskFits(kArrowMaskWidth, maskHeight)) {
@@ -64,9 +64,9 @@ void TqvGlassButton::DrawArrow(const TGlassFaceState& AState, bool APressed) {
     else
       DrawArrowGlyph(mask.Canvas(), kArrowMaskGlyphX + 1, arrow.Y + 1);
     BlurBitmap(&mask, AState.BlurLevel, 3);
-    BlendMask(FBmp, &mask, W - kArrowMaskWidth + o, o, AState.GlowColor);
+    BlendMask(FFace, &mask, W - kArrowMaskWidth + o, o, AState.GlowColor);
   }
-  TCanvas& c = FBmp->Canvas();
+  TCanvas& c = FFace->Canvas();
   c.Pen().SetColor(c.Font().Color());
   DrawArrowGlyph(c, arrow.X + o, arrow.Y + o);
 }
@@ -76,7 +76,7 @@ void TqvGlassButton::DrawContent(const TGlassFaceState& AState, bool APressed, b
   TCustomImageList* const images = AState.Images;
   const std::string& caption = AState.Caption;
   const TPoint arrow = AState.ArrowPos, glyph = AState.GlyphPos, text = AState.TextPos;
-  const int maskWidth = FBmp->Width() - 2, maskHeight = FBmp->Height() - 2;
+  const int maskWidth = FFace->Width() - 2, maskHeight = FFace->Height() - 2;
   if (AState.ShadowStyle != ssNone && MaskFits(maskWidth, maskHeight)) {
     const int s = AState.ShadowStyle == ssDrop ? 1 : 0;
     TBitmap& mask = PrepareMask(ContentMask(), maskWidth, maskHeight);
@@ -102,9 +102,9 @@ void TqvGlassButton::DrawContent(const TGlassFaceState& AState, bool APressed, b
       DrawArrowGlyph(m, arrow.X + s, arrow.Y + s);
     }
     BlurBitmap(&mask, AState.BlurLevel, 3);
-    BlendMask(FBmp, &mask, o, o, AState.GlowColor);
+    BlendMask(FFace, &mask, o, o, AState.GlowColor);
   }
-  TCanvas& c = FBmp->Canvas();
+  TCanvas& c = FFace->Canvas();
   if (images) images->Draw(c, glyph.X + o, glyph.Y + o, AState.ImageIndex, true);
   c.TextOut(text.X + o, text.Y + o, caption);
   if (AWithArrow) {

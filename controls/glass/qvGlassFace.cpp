@@ -103,8 +103,14 @@ void TqvGlassButton::SurfaceDropped() {
 }
 
 // Only a face that its window surface can show is composed: the surface's bound is the face's.
+// It is composed on the surface itself when the canvas draws there as it is (a paint of the
+// window, or a press outside one); only a paint into another context needs FBmp's pixels.
 void TqvGlassButton::DrawButton() {
   if (!SurfaceAtClientSize()) return;
+  TBitmap* surface = SurfaceBehind(Canvas().Handle());
+  FFace = surface ? surface : FBmp;
+  if (surface) FBmp->SetSize(0, 0);
+  FFace->Canvas().Font().Assign(*FFont);
   try {
     ComposeFace();
   } catch (const std::bad_alloc&) {
@@ -116,9 +122,12 @@ void TqvGlassButton::ComposeFace() {
   TGlassFaceState st;
   InitFaceState(st);
   const int W = st.Width, H = st.Height;
-  FBmp->SetWidth(W);
-  FBmp->SetHeight(H);
-  TCanvas& c = FBmp->Canvas();
+  TBitmap* const face = FFace;
+  if (face == FBmp) {
+    FBmp->SetWidth(W);
+    FBmp->SetHeight(H);
+  }
+  TCanvas& c = face->Canvas();
   c.Brush().SetStyle(bsClear);
   if (!st.HasParent) {
     // Nothing shows through without a parent: start from the button-face colour.
@@ -132,7 +141,7 @@ void TqvGlassButton::ComposeFace() {
   // duo face without room for two sections is drawn as one: one tint, the full bevel, the
   // content with its arrow in one piece.
   const bool frame = st.Frame, duo = st.Duo, designing = st.Designing, pressed = st.Pressed;
-  const TRect face{1, 1, W - 1, H - 1};
+  const TRect inside{1, 1, W - 1, H - 1};
   const TRect mainSection{1, 1, W - kSeparatorFromRight, H - 1};
   const TRect arrowSection{W - kArrowSectionFromRight, 1, W - 1, H - 1};
   const std::uint8_t level = st.Gloss;
@@ -140,23 +149,23 @@ void TqvGlassButton::ComposeFace() {
   if (st.Focused) {
     // Sampled before the tint; without a frame there are no corners to read.
     const TColor K1 = frame ? CornerColor(c, W, H, st.ColorFrame) : clBlack;
-    if (st.BtnIdx == -1) TintRect(FBmp, face, st.Color, level);
-    FocusGlow(FBmp, 255, st.ColorFocused);
+    if (st.BtnIdx == -1) TintRect(face, inside, st.Color, level);
+    FocusGlow(face, 255, st.ColorFocused);
     if (frame) RingPass(c, W, H, K1);
   }
 
   if (st.BtnIdx != -1 || designing || pressed) {
     if (!designing) {
       if (!pressed) {
-        TintRect(FBmp, face, st.Color, level);
+        TintRect(face, inside, st.Color, level);
       } else if (!duo) {
-        TintRect(FBmp, face, st.ColorDown, level);
+        TintRect(face, inside, st.ColorDown, level);
       } else if (st.BtnIdx == 0) {
-        TintRect(FBmp, mainSection, st.ColorDown, level);
-        TintRect(FBmp, arrowSection, st.Color, level);
+        TintRect(face, mainSection, st.ColorDown, level);
+        TintRect(face, arrowSection, st.Color, level);
       } else {
-        TintRect(FBmp, arrowSection, st.ColorDown, level);
-        TintRect(FBmp, mainSection, st.Color, level);
+        TintRect(face, arrowSection, st.ColorDown, level);
+        TintRect(face, mainSection, st.Color, level);
       }
     }
     if (frame) {
@@ -184,7 +193,7 @@ void TqvGlassButton::ComposeFace() {
     DrawContent(st, pressed, st.Arrow);
   }
 
-  BitBlt(Canvas().Handle(), 0, 0, FBmp->Width(), FBmp->Height(), c.Handle(), 0, 0, SRCCOPY);
+  if (face == FBmp) BitBlt(Canvas().Handle(), 0, 0, W, H, c.Handle(), 0, 0, SRCCOPY);
 }
 
 }  // namespace qv

@@ -511,4 +511,32 @@ TEST(GlassFace, WithoutParentStartsFromButtonFace) {
   EXPECT_EQ(PixelsOf(b.Surface()), std::vector<TColor>(30 * 12, ColorToRGB(clBtnFace)));
 }
 
+// A paint into another context (WM_PAINT with a context, as a child's background asks of its
+// parent) composes the face there, at the context's origin: the same face as the window's own
+// paint, which the surface keeps.
+TEST(GlassFace, PaintIntoAnotherContextDrawsTheSameFace) {
+  TBench bench(40, 20);
+  TqvGlassButton& b = *bench.Button;
+  b.SetCaption("Go");
+  b.SetShadowStyle(ssGlow);
+  bench.Mouse(TMouseAction::Move, 10, 10);
+  const std::vector<TColor> face = PixelsOf(bench.Paint());
+  TBitmap other;
+  other.SetPixelFormat(pf24bit);
+  other.SetSize(50, 26);
+  other.Canvas().Brush().SetColor(clRed);
+  other.Canvas().FillRect(TRect{0, 0, 50, 26});
+  HDC dc = other.Canvas().Handle();
+  SetViewportOrgEx(dc, 4, 3, nullptr);
+  b.Perform(WM_PAINT, reinterpret_cast<std::intptr_t>(dc), 0);
+  SetViewportOrgEx(dc, 0, 0, nullptr);
+  std::vector<TColor> drawn;
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 40; ++x) drawn.push_back(other.GetPixelRGB(x + 4, y + 3));
+  EXPECT_EQ(drawn, face);
+  EXPECT_EQ(other.GetPixelRGB(3, 2), clRed) << "nothing beyond the face";
+  EXPECT_EQ(PixelsOf(b.Surface()), face) << "the surface keeps the window's face";
+  EXPECT_EQ(PixelsOf(bench.Paint()), face);
+}
+
 }  // namespace

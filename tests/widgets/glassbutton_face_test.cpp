@@ -264,7 +264,7 @@ QImage PresentAt(const TBitmap& face, qreal ratio, QPointF at, QSize device) {
   target.setDevicePixelRatio(ratio);
   QPainter p(&target);
   p.translate(at);
-  TWidgetHost::Present(p, face);
+  TWidgetHost::Present(p, face, QRegion(0, 0, face.Width(), face.Height()));
   return target;
 }
 

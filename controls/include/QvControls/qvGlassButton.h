@@ -137,7 +137,11 @@ class QV_EXPORT TqvGlassButton : public TCustomControl {
   bool ShowsPressed() const;  // the face is drawn pressed
 
   // Fields, in declared order.
+  // The face is composed on the window surface itself when the paint's context draws there as
+  // it is (FFace is the surface then), otherwise on FBmp and copied; FBmp's canvas, with the
+  // button's font, is what the layout measures the caption with.
   TBitmap* FBmp = nullptr;
+  TBitmap* FFace = nullptr;
   bool FArrow = false;
   int FBlurLevel = 0;
   int FBtnIdx = 0;

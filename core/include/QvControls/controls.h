@@ -315,8 +315,12 @@ class QV_EXPORT TWinControl : public TControl {
  protected:
   void Dispatch(TMessage& Message) override;
   virtual void CreateParams(TCreateParams& Params);
-  // Paints the client area into DC. The base fills it with Color.
+  // Paints the client area into DC. The base fills it with Color where the erase before it did
+  // not (csOpaque controls).
   virtual void PaintWindow(HDC DC);
+  // The window surface when DC is its context with no viewport offset and no clip, so that
+  // drawing on the surface directly is drawing through DC; otherwise nullptr.
+  TBitmap* SurfaceBehind(HDC DC);
   // The surface was emptied (too large, no memory): a control frees what it composed for it.
   virtual void SurfaceDropped() {}
   // The basic paint handler: WM_PAINT with a context in WParam paints into that context,

@@ -1,0 +1,131 @@
+// A window surface presented: the part a paint needs converted from 24-bit rows into 32-bit ones
+// in a scratch buffer shared by every widget of the thread, and drawn where it belongs.
+#include "present_p.h"
+
+#include <QImage>
+#include <QPaintEngine>
+#include <QPainter>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "pixel_blocks_private.h"
+
+namespace qv::detail {
+
+namespace {
+
+// Drawn one to one, a part is converted and drawn in bands of at most this many pixels (a
+// quarter of a megabyte), so the scratch stays small and in the cache whatever the window's size.
+constexpr int kBandPixels = 1 << 16;
+// A region of more rectangles than this is drawn as its bounding rectangle (each rectangle costs
+// Qt a clip made from the whole region).
+constexpr int kMaxRegionRects = 32;
+
+std::vector<std::uint32_t>& Scratch() {
+  thread_local std::vector<std::uint32_t> scratch;
+  return scratch;
+}
+
+std::uint32_t* ScratchFor(std::size_t pixels) {
+  std::vector<std::uint32_t>& s = Scratch();
+  if (s.size() < pixels) s.resize(pixels);
+  return s.data();
+}
+
+// The format of the image the painter draws on when it is a 32-bit one whose opaque pixels are
+// 0xffRRGGBB, so that Qt copies the converted rows as they are; otherwise RGB32, which Qt
+// converts on the way.
+QImage::Format TargetFormat(QPainter& APainter) {
+  const QPaintEngine* engine = APainter.paintEngine();
+  const QPaintDevice* device = engine ? engine->paintDevice() : nullptr;
+  if (device && device->devType() == QInternal::Image) {
+    const QImage::Format f = static_cast<const QImage*>(device)->format();
+    if (f == QImage::Format_ARGB32_Premultiplied || f == QImage::Format_ARGB32) return f;
+  }
+  return QImage::Format_RGB32;
+}
+
+// The rectangle APart of the image with margin AMargin (its pixel (x, y) is the surface's
+// (x - AMargin, y - AMargin), the margin repeating the edge pixels) as 32-bit pixels 0xffRRGGBB
+// into AOut, rows AOut + j * AStride; 16 surface pixels at a time.
+QV_SWEEP_TARGETS void ConvertPart(const TBitmap& ASurface, const QRect& APart, int AMargin, std::uint32_t* AOut,
+                                  int AStride) {
+  const int w = ASurface.Width(), h = ASurface.Height();
+  const int x0 = std::max(APart.left() - AMargin, 0), x1 = std::min(APart.right() + 1 - AMargin, w);
+  const int lead = x0 + AMargin - APart.left();  // 1 when the part starts in the left margin
+  const int n = x1 - x0;
+  const bool trail = lead + n < APart.width();  // the part ends in the right margin
+  for (int j = 0; j < APart.height(); ++j) {
+    const std::uint8_t* src = ASurface.ScanLine(std::clamp(APart.top() + j - AMargin, 0, h - 1)) + 3 * x0;
+    std::uint32_t* row = AOut + static_cast<std::ptrdiff_t>(j) * AStride;
+    auto* dst = reinterpret_cast<std::uint8_t*>(row + lead);
+    ForEachBlock(
+        n, [&](int x) { return LoadBlock(src + 3 * x); }, [&](int x, const TBlock& b) { StoreXrgb(dst + 4 * x, b); },
+        [&](int k) {
+          std::uint8_t t[4 * kBlockPixels];
+          StoreXrgb(t, LoadPartial(src, 3 * k));
+          std::memcpy(dst, t, 4 * static_cast<std::size_t>(k));
+        });
+    if (lead) row[0] = row[1];
+    if (trail) row[lead + n] = row[lead + n - 1];
+  }
+}
+
+}  // namespace
+
+std::size_t PresentScratchPixels() { return Scratch().size(); }
+
+void PresentSurface(QPainter& APainter, const TBitmap& ASurface, const QRegion& ARegion, int AMargin) {
+  const int w = ASurface.Width(), h = ASurface.Height(), m = AMargin;
+  if (w <= 0 || h <= 0 || ARegion.isEmpty()) return;
+  // One to one (no margin, no scaling) each band is copied into the target as it is; the
+  // opaque pixels need no blending, so Source composition lets Qt copy rows.
+  const bool oneToOne = m == 0 && APainter.deviceTransform().type() <= QTransform::TxTranslate;
+  const QImage::Format format = oneToOne ? TargetFormat(APainter) : QImage::Format_RGB32;
+  APainter.save();
+  if (oneToOne) APainter.setCompositionMode(QPainter::CompositionMode_Source);
+  // The surface is composed at logical size. Scaled up (a device pixel ratio above 1), without
+  // SmoothPixmapTransform Qt repeats pixels (nearest neighbour) instead of interpolating, so
+  // frames, bevels and gradient steps stay exact and sharp, and text is pixel-doubled.
+  APainter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+  const QRect surface(0, 0, w, h);
+  auto draw = [&](const QRect& ARect) {
+    const QRect part = ARect.adjusted(-m, -m, m, m) & surface;
+    if (part.isEmpty()) return;
+    // The same part of the image with margin, reaching into the margin where the part touches
+    // an edge of the surface; drawn at the place the whole image would put it.
+    QRect q = part.translated(m, m);
+    if (part.left() == 0) q.setLeft(0);
+    if (part.top() == 0) q.setTop(0);
+    if (part.right() == w - 1) q.setRight(w + 2 * m - 1);
+    if (part.bottom() == h - 1) q.setBottom(h + 2 * m - 1);
+    const int band = oneToOne ? std::max(1, kBandPixels / q.width()) : q.height();
+    for (int top = q.top(); top <= q.bottom(); top += band) {
+      const QRect b(q.left(), top, q.width(), std::min(band, q.bottom() + 1 - top));
+      std::uint32_t* pixels = ScratchFor(static_cast<std::size_t>(b.width()) * static_cast<std::size_t>(b.height()));
+      ConvertPart(ASurface, b, m, pixels, b.width());
+      const QImage image(reinterpret_cast<const uchar*>(pixels), b.width(), b.height(), 4 * b.width(), format);
+      if (oneToOne)
+        APainter.drawImage(b.topLeft(), image);
+      else
+        APainter.drawImage(b.translated(-m, -m), image);
+    }
+  };
+  // Under a clip of several rectangles Qt would fill span by span (handing large fills to its
+  // thread pool); each rectangle drawn under a clip of its own is copied row by row.
+  const int rects = ARegion.rectCount();
+  if (rects > 1 && rects <= kMaxRegionRects && oneToOne) {
+    for (const QRect& r : ARegion) {
+      APainter.setClipRect(r);
+      draw(r);
+    }
+  } else {
+    draw(ARegion.boundingRect());
+  }
+  APainter.restore();
+}
+
+}  // namespace qv::detail

@@ -1,0 +1,25 @@
+// Presenting a 24-bit surface on a widget: only the part to be painted is converted, into one
+// scratch buffer that every widget of the thread shares, in the format of the image the painter
+// draws on, so that Qt copies the rows as they are.
+#pragma once
+
+#include <QRegion>
+
+#include <QvControls/graphics.h>
+
+class QPainter;
+
+namespace qv::detail {
+
+// Draws the surface, its pixel (0, 0) at the painter's origin, where ARegion (the painter's
+// logical coordinates: a paint event's region) needs it. With AMargin 1 the surface is drawn as
+// an image one pixel larger on every side that repeats the edge pixels, so that a device pixel
+// that an edge of the widget cuts (a fractional device pixel ratio) still takes the surface's
+// colour; the part converted then reaches one pixel around the region too, since the clip's
+// device pixels reach up to a pixel beyond it.
+void PresentSurface(QPainter& APainter, const TBitmap& ASurface, const QRegion& ARegion, int AMargin);
+
+// The pixels the shared scratch buffer of the calling thread holds now (it only grows).
+std::size_t PresentScratchPixels();
+
+}  // namespace qv::detail
