@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 
+#include "button_grid.h"
 #include "qt_bench.h"
 
 using namespace qv;
@@ -21,13 +22,7 @@ using namespace qvbench;
 
 namespace {
 
-constexpr int kColumns = 25, kButtonW = 75, kButtonH = 25;
-constexpr int kFormW = kColumns * (kButtonW + 3) + 6;
-
-int FormHeight(int n) { return (n + kColumns - 1) / kColumns * (kButtonH + 3) + 6; }
-int ButtonX(int i) { return 3 + (i % kColumns) * (kButtonW + 3); }
-int ButtonY(int i) { return 3 + (i / kColumns) * (kButtonH + 3); }
-std::string CaptionOf(int i) { return std::string("Button ").append(std::to_string(i)); }
+using namespace qvbench::grid;
 
 std::unique_ptr<TForm> GlassForm(int n) {
   auto form = std::make_unique<TForm>(nullptr);
