@@ -12,8 +12,8 @@
 // The same source makes two programs. repaint_bench runs on the offscreen platform.
 // repaint_x11_bench (QV_BENCH_X11) runs on an X server (bench/run-all starts Xvfb when there is no
 // display), names its benchmarks RepaintX11/…, and ends every repaint with a round trip on Qt's own
-// connection, so that the time includes the server's drawing of the frame. Without a server its
-// benchmarks report an error.
+// connection, so that the time includes the server's drawing of the frame; RepaintX11/roundtrip
+// is that round trip alone. Without a server its benchmarks report an error.
 #include <QEvent>
 #include <QPushButton>
 
@@ -101,6 +101,15 @@ void StockRepaint(benchmark::State& state, TStockTarget* t, TFaceState s) {
   LeaveState(*t);
 }
 
+#ifdef QV_BENCH_X11
+// One round trip on Qt's connection and nothing else: the part of each repaint above that is the
+// wait for the server alone (Qt's xcb backing store makes one more of its own before each paint).
+void RoundTripAlone(benchmark::State& state) {
+  xcb_connection_t* c = x11::QtConnection();
+  for (auto _ : state) x11::RoundTrip(c);
+}
+#endif
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -115,6 +124,7 @@ int main(int argc, char** argv) {
       for (TFaceState s : kFaceStates)
         for (const char* side : {"glass", "stock"})
           benchmark::RegisterBenchmark(name(side, s).c_str(), x11::Unavailable, missing);
+      benchmark::RegisterBenchmark("RepaintX11/roundtrip", x11::Unavailable, missing);
       return [] {};
     }
 #endif
@@ -125,6 +135,9 @@ int main(int argc, char** argv) {
       benchmark::RegisterBenchmark(name("glass", s).c_str(), GlassRepaint, glass, s);
       benchmark::RegisterBenchmark(name("stock", s).c_str(), StockRepaint, stock, s);
     }
+#ifdef QV_BENCH_X11
+    benchmark::RegisterBenchmark("RepaintX11/roundtrip", RoundTripAlone);
+#endif
     return [=] {
       delete stock->Window;
       delete stock;
