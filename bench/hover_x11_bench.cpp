@@ -19,6 +19,8 @@
 #include <QMouseEvent>
 #include <QPushButton>
 
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -59,7 +61,10 @@ struct THoverTarget {
   QWidget* Window = nullptr;
   std::vector<QWidget*> Buttons;
   std::function<bool(int)> Hot;
-  QRect ButtonRect(int i) const { return QRect(Buttons[static_cast<std::size_t>(i)]->mapTo(Window, QPoint()), Buttons[static_cast<std::size_t>(i)]->size()); }
+  QRect ButtonRect(int i) const {
+    const QWidget* b = Buttons[static_cast<std::size_t>(i)];
+    return QRect(b->mapTo(Window, QPoint()), b->size());
+  }
 };
 
 void CollectGlassButtons(TWinControl& c, std::vector<TqvGlassButton*>& out) {
