@@ -1,11 +1,12 @@
 // Components: ownership (an owner frees what it owns, last created first), lookup by name, the
-// component state flags and the removal notices sent to owners and to free-notification links.
+// component state flags and the notices sent to owners and to free-notification links.
 #include <QvControls/classes.h>
 
 #include <algorithm>
 #include <cctype>
 
 #include "list_erase_p.h"
+#include "work_count_p.h"
 
 namespace qv {
 
@@ -26,7 +27,7 @@ TComponent::TComponent(TComponent* AOwner) {
 
 // The order matters: the free-notification links are cut (and their holders told) first, so no
 // holder keeps a pointer into what follows; then the owned components go, last created first;
-// finally the owner takes this component out of its list and tells its other components.
+// finally the owner takes this component out of its list and is told.
 TComponent::~TComponent() {
   FComponentState |= csDestroying;
   while (!FFreeNotifies.empty()) {
@@ -75,10 +76,12 @@ void TComponent::RemoveFreeNotification(TComponent* AComponent) {
 
 void TComponent::Loaded() { FComponentState &= static_cast<TComponentState>(~(csLoading | csReading)); }
 
+// Only this component hears: the notices are not passed on to the owned components, so that
+// adding or freeing one of n components costs the same whatever n is. A component that keeps a
+// pointer to another one asks for its removal notice with FreeNotification.
 void TComponent::Notification(TComponent* AComponent, TOperation Operation) {
+  detail::CountNotices(1);
   if (Operation == opRemove && AComponent) detail::EraseFromBack(FFreeNotifies, AComponent);
-  // By index: a receiver may change the list (it cannot remove entries before its own).
-  for (std::size_t i = 0; i < FComponents.size(); ++i) FComponents[i]->Notification(AComponent, Operation);
 }
 
 void TComponent::InsertComponent(TComponent* c) {

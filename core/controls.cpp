@@ -228,9 +228,36 @@ void TControl::MouseMove(TShiftState Shift, int X, int Y) {
 // ---------------------------------------------------------------------------------------------
 // TWinControl
 
-TWinControl::TWinControl(TComponent* AOwner) : TControl(AOwner) {
-  if (THost* host = Host()) FWindow = host->CreateWindow(*this);
-  FSurfaceDC = CreateBitmapDC(&FSurface);
+// The window is made when it is first needed (HandleNeeded), not here: a form built and freed
+// without being shown never makes one.
+TWinControl::TWinControl(TComponent* AOwner) : TControl(AOwner) { FSurfaceDC = CreateBitmapDC(&FSurface); }
+
+// A control gets its window together with every other control of its tree: the tree's top parent
+// makes its window and its children's, down the tree.
+void TWinControl::HandleNeeded() {
+  if (FWindow || HasState(csDestroying) || !Host()) return;
+  TWinControl* root = this;
+  while (root->FParent && !root->FParent->FWindow) root = root->FParent;
+  root->CreateWindows();
+  root->SyncTabChain();
+}
+
+// Makes the window of this control and of each windowed control below it that has none, each
+// given the state its control holds: parent, bounds, enabled, tab stop, cursor and hint, then
+// (inside a parent) its visibility. The parent's window, if any, is already there.
+void TWinControl::CreateWindows() {
+  if (!FWindow) {
+    FWindow = Host()->CreateWindow(*this);
+    if (FParent) FWindow->SetParent(FParent, BoundsRect());
+    ApplyBounds();
+    if (!FEnabled) FWindow->SetEnabled(false);
+    FWindow->SetTabStop(FTabStop);
+    ApplyCursorAndHint();
+    WindowCreated();
+    if (FParent) FWindow->SetVisible(FVisible);
+  }
+  for (TControl* c : FControls)
+    if (auto* w = dynamic_cast<TWinControl*>(c)) w->CreateWindows();
 }
 
 // Children still attached go with their parent (last first); each one takes itself out of its
@@ -255,10 +282,15 @@ void TWinControl::SetParent(TWinControl* AParent) {
   for (TWinControl* p = AParent; p; p = p->FParent)
     if (p == this) return;  // a control cannot sit inside itself
   if (FParent) FParent->RemoveControl(this);
+  // A control with a window takes it along (the new parent's tree gets its windows); one without
+  // gets its windows when it joins a tree that has them.
   if (FWindow) FWindow->SetParent(AParent, BoundsRect());
   if (AParent) {
     AParent->InsertControl(this);
-    if (FWindow) FWindow->SetVisible(FVisible);
+    if (FWindow)
+      FWindow->SetVisible(FVisible);
+    else if (AParent->FWindow)
+      HandleNeeded();
   }
 }
 

@@ -207,7 +207,8 @@ void TWinControl::SyncTabChain() {
   if (!host) return;
   TWinControl* root = this;
   while (root->Parent()) root = root->Parent();
-  if (root->HasState(csLoading) || root->HasState(csDestroying)) return;
+  // A tree without windows has no chain yet: it is threaded whole when its windows are made.
+  if (!FWindow || root->HasState(csLoading) || root->HasState(csDestroying)) return;
   std::vector<TWinControl*> chain;
   if (root != this) {
     if (!FirstTabStopIn(this)) return;
@@ -269,6 +270,7 @@ bool TWinControl::CanFocus() const {
 
 void TWinControl::SetFocus() {
   if (TForm* form = GetParentForm(this); form && form != this) form->FActiveControl = this;
+  HandleNeeded();
   if (FWindow) FWindow->SetFocus();
 }
 

@@ -105,6 +105,7 @@ void TForm::SetVisible(bool v) {
 
 void TForm::Show() {
   FVisible = true;
+  HandleNeeded();
   if (TWindow* w = Window()) w->Show();
   if (!FShown) {
     FShown = true;
@@ -129,6 +130,8 @@ bool TForm::DialogKey(std::uint16_t Key, TShiftState Shift) {
   }
   return false;
 }
+
+void TForm::WindowCreated() { Window()->SetTitle(Caption()); }
 
 void TForm::Dispatch(TMessage& Message) {
   if (Message.Msg == CM_TEXTCHANGED && Window()) Window()->SetTitle(Caption());

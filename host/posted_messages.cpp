@@ -17,7 +17,7 @@ QEvent::Type TPostedMessageEvent::EventType() {
 
 void PostQtMessage(TWinControl& Target, std::uint32_t Msg, std::intptr_t WParam, std::intptr_t LParam) {
   if (!QCoreApplication::instance()) return;
-  auto* widget = dynamic_cast<TQvWidget*>(Target.Window());
+  auto* widget = dynamic_cast<TQvWidget*>(Target.Widget());
   if (!widget) return;
   QCoreApplication::postEvent(widget, new TPostedMessageEvent(widget, Msg, WParam, LParam));
 }

@@ -46,6 +46,10 @@ void InstallQtHost() {
   SetHost(&host);
 }
 
-QWidget* TWinControl::Widget() const { return dynamic_cast<TQvWidget*>(FWindow.get()); }
+// Asking for the widget is asking for the window: const only as a query of the control's state.
+QWidget* TWinControl::Widget() const {
+  const_cast<TWinControl*>(this)->HandleNeeded();
+  return dynamic_cast<TQvWidget*>(FWindow.get());
+}
 
 }  // namespace qv

@@ -84,7 +84,7 @@ int LiveWindowCount() { return gLiveWidgets; }
 
 TQvWidget::TQvWidget(TWinControl* control) : FControl(control) {
   ++gLiveWidgets;
-  setAttribute(Qt::WA_OpaquePaintEvent);  // the surface covers every pixel
+  setAttribute(Qt::WA_OpaquePaintEvent);  // the surface covers every pixel (see SetParent)
   setAttribute(Qt::WA_NoSystemBackground);
   setMouseTracking(true);
   setFocusPolicy(Qt::NoFocus);
@@ -105,6 +105,10 @@ TQvWidget::~TQvWidget() {
 void TQvWidget::SetParent(TWinControl* Parent, const TRect& Bounds) {
   FSettingGeometry = true;
   setParent(Parent ? Parent->Widget() : nullptr);
+  // Only a window is marked opaque. Qt cuts each opaque child out of the region its parent
+  // paints, one region subtraction per sibling, which makes a repaint of n children cost n^2;
+  // a parent that presents its surface under a child is one copy, which the child then covers.
+  setAttribute(Qt::WA_OpaquePaintEvent, Parent == nullptr);
   setGeometry(Bounds.Left, Bounds.Top, Bounds.Width(), Bounds.Height());
   FSettingGeometry = false;
 }
@@ -199,7 +203,7 @@ void SetQtTabChain(const std::vector<TWinControl*>& tabOrder) {
   // QWidget::setTabOrder leaves widgets without a focus policy alone: only tab stops take part.
   QWidget* previous = nullptr;
   for (TWinControl* c : tabOrder) {
-    QWidget* w = c->Widget();
+    auto* w = dynamic_cast<TQvWidget*>(c->Window());  // controls without windows are left out
     if (!w || w->focusPolicy() == Qt::NoFocus) continue;
     if (previous && previous->window() == w->window()) QWidget::setTabOrder(previous, w);
     previous = w;

@@ -634,6 +634,45 @@ TEST(Controls, ClientToScreenFollowsTheWidgets) {
   EXPECT_EQ(p->ClientToScreen(Point(0, 0)), Point(origin.X + 5, origin.Y + 7));
 }
 
+// A tree of controls gets its windows all at once, when its form is shown, each with the state
+// its control was given before: bounds, enabled, visible, tab stop, cursor, tooltip, title.
+TEST(Controls, WindowsAreMadeWhenTheFormIsShownWithTheStateGivenBefore) {
+  TForm form(nullptr);
+  form.SetCaption("Later");
+  form.SetClientWidth(300);
+  form.SetClientHeight(200);
+  TProbe* panel = MakeProbe(&form, &form, "panel", Rect(20, 30, 220, 130));
+  panel->SetEnabled(false);
+  TProbe* tip = MakeProbe(&form, panel, "tip", Rect(5, 7, 55, 37));
+  tip->SetTabStop(true);
+  tip->SetCursor(crHandPoint);
+  tip->SetHint("a tip");
+  tip->SetShowHint(true);
+  TProbe* hidden = MakeProbe(&form, &form, "hidden", Rect(0, 150, 40, 170));
+  hidden->SetVisible(false);
+  for (TWinControl* c : std::vector<TWinControl*>{&form, panel, tip, hidden}) EXPECT_FALSE(c->HandleAllocated());
+
+  ShowAndActivate(form);
+  EXPECT_EQ(form.Widget()->windowTitle(), QString("Later"));
+  EXPECT_EQ(form.Widget()->size(), QSize(300, 200));
+  EXPECT_EQ(panel->Widget()->geometry(), QRect(20, 30, 200, 100));
+  EXPECT_EQ(panel->Widget()->parentWidget(), form.Widget());
+  EXPECT_FALSE(panel->Widget()->isEnabled());
+  EXPECT_EQ(tip->Widget()->geometry(), QRect(5, 7, 50, 30));
+  EXPECT_EQ(tip->Widget()->parentWidget(), panel->Widget());
+  EXPECT_EQ(tip->Widget()->focusPolicy(), Qt::TabFocus);
+  EXPECT_EQ(tip->Widget()->cursor().shape(), Qt::PointingHandCursor);
+  EXPECT_EQ(tip->Widget()->toolTip(), QString("a tip"));
+  EXPECT_TRUE(tip->Widget()->isVisible());
+  EXPECT_FALSE(tip->Widget()->isEnabled());  // inside the disabled panel
+  EXPECT_TRUE(hidden->Widget()->isHidden());
+
+  // A control that joins a tree with windows gets its own at once.
+  TProbe* late = MakeProbe(&form, &form, "late", Rect(250, 10, 290, 30));
+  EXPECT_TRUE(late->HandleAllocated());
+  EXPECT_TRUE(late->Widget()->isVisible());
+}
+
 TEST(Controls, AWidgetInAQtLayoutTakesItsBoundsFromTheLayout) {
   auto* host = new QWidget;
   auto* layout = new QVBoxLayout(host);
@@ -653,7 +692,7 @@ TEST(Controls, AWidgetInAQtLayoutTakesItsBoundsFromTheLayout) {
   EXPECT_GE(resized, 1);
   delete goes;
   delete host;  // takes the remaining widget with it; the control lives on without one
-  EXPECT_EQ(stays->Widget(), nullptr);
+  EXPECT_EQ(stays->Window(), nullptr);
   stays->Invalidate();
   stays->SetBounds(0, 0, 30, 20);
   stays->UpdateSurface();
@@ -681,21 +720,23 @@ class TTracked : public TComponent {
   }
 };
 
-TEST(Components, OwnerFreesLastFirstAndTellsTheOthers) {
+TEST(Components, OwnerFreesLastFirstAndIsTold) {
   std::vector<std::string> freed;
   gFreed = &freed;
   {
     auto* owner = new TTracked(nullptr, "owner");
     auto* a = new TTracked(owner, "a");
     auto* b = new TTracked(owner, "b");
-    auto* inner = new TTracked(a, "inner");  // owned by a: hears about a's siblings through a
+    auto* inner = new TTracked(a, "inner");
     new TTracked(owner, "c");
+    a->FreeNotification(b);  // a keeps a pointer to its sibling b
     EXPECT_EQ(owner->FindComponent("B"), b);  // names compare without case
     EXPECT_EQ(owner->FindComponent("inner"), nullptr);  // only the owner's own components
     delete b;
     EXPECT_EQ(owner->ComponentCount(), 2);
+    EXPECT_EQ(owner->Removed, std::vector<std::string>{"b"});
     EXPECT_EQ(a->Removed, std::vector<std::string>{"b"});
-    EXPECT_EQ(inner->Removed, std::vector<std::string>{"b"});
+    EXPECT_TRUE(inner->Removed.empty());  // siblings and their components hear only what they asked for
     delete owner;
   }
   gFreed = nullptr;

@@ -1,7 +1,7 @@
 // Qt's focus chain follows the controls' tab order through every kind of change, and building a
 // form costs work in proportion to its controls: the layout and the tab-order walks visit each
-// control a bounded number of times, and the focus chain is handed each one a bounded number of
-// times.
+// control a bounded number of times, each component notice goes to a bounded number of
+// receivers, and the focus chain is handed each control a bounded number of times.
 #include <gtest/gtest.h>
 
 #include <QWidget>
@@ -148,17 +148,22 @@ TEST(TabChain, QtFollowsTheTabOrderAfterEveryChange) {
 namespace {
 
 struct TBuildWork {
-  std::uint64_t ChildSteps = 0, ChainEntries = 0;
+  std::uint64_t ChildSteps = 0, Notices = 0, ChainEntries = 0;
 };
 
 // A form of n glass buttons in rows, each a tab stop with its own caption, and a panel along the
-// top; the work of building it and of freeing it.
-TBuildWork BuildForm(int n) {
+// top; the work of building it and of freeing it. The form's windows are made before the
+// buttons come (each one then joins the focus chain as it is added) or after the last one (the
+// whole tree gets its windows and its chain at once).
+enum class TWindows { First, Last };
+
+TBuildWork BuildForm(int n, TWindows windows) {
   TCountingHost host;
-  const std::uint64_t stepsBefore = detail::WorkCount().ChildSteps;
+  const detail::TWorkCount before = detail::WorkCount();
   {
     TForm form(nullptr);
     form.SetBounds(0, 0, 800, 600);
+    if (windows == TWindows::First) form.HandleNeeded();
     auto* top = new TPanel(&form);
     top->SetParent(&form);
     top->SetAlign(alTop);
@@ -169,17 +174,24 @@ TBuildWork BuildForm(int n) {
       b->SetCaption(std::string("Button ").append(std::to_string(i)));
       b->SetTabStop(true);
     }
+    if (windows == TWindows::Last) form.HandleNeeded();
   }
-  return TBuildWork{detail::WorkCount().ChildSteps - stepsBefore, host.ChainEntries};
+  const detail::TWorkCount& after = detail::WorkCount();
+  return TBuildWork{after.ChildSteps - before.ChildSteps, after.Notices - before.Notices, host.ChainEntries};
 }
 
 }  // namespace
 
 TEST(TabChain, BuildingAndFreeingAFormCostsWorkInProportionToItsControls) {
-  const TBuildWork small = BuildForm(250), large = BuildForm(2000);
-  ASSERT_GT(small.ChildSteps, 0u);
-  ASSERT_GT(small.ChainEntries, 0u);
-  // Eight times the controls: at most a little more than eight times the work.
-  EXPECT_LE(static_cast<double>(large.ChildSteps) / static_cast<double>(small.ChildSteps), 8.5);
-  EXPECT_LE(static_cast<double>(large.ChainEntries) / static_cast<double>(small.ChainEntries), 8.5);
+  for (TWindows windows : {TWindows::First, TWindows::Last}) {
+    SCOPED_TRACE(windows == TWindows::First ? "windows first" : "windows last");
+    const TBuildWork small = BuildForm(250, windows), large = BuildForm(2000, windows);
+    ASSERT_GT(small.ChildSteps, 0u);
+    ASSERT_GT(small.Notices, 0u);
+    ASSERT_GT(small.ChainEntries, 0u);
+    // Eight times the controls: at most a little more than eight times the work.
+    EXPECT_LE(static_cast<double>(large.ChildSteps) / static_cast<double>(small.ChildSteps), 8.5);
+    EXPECT_LE(static_cast<double>(large.Notices) / static_cast<double>(small.Notices), 8.5);
+    EXPECT_LE(static_cast<double>(large.ChainEntries) / static_cast<double>(small.ChainEntries), 8.5);
+  }
 }

@@ -42,6 +42,7 @@ class TextCacheChange : public ::testing::TestWithParam<TTextChange> {};
 TEST(TextCache, ManyDistinctCaptionsDoNotPushEachOtherOut) {
   TForm form(nullptr);
   form.SetBounds(0, 0, 800, 600);
+  form.HandleNeeded();  // the cache grows with the windows there are
   std::vector<TqvGlassButton*> buttons;
   for (int i = 0; i < 300; ++i) {
     auto* b = new TqvGlassButton(&form);

@@ -42,8 +42,8 @@ enum TOperation : std::uint8_t { opInsert, opRemove };
 class QV_EXPORT TComponent : public TPersistent {
  public:
   explicit TComponent(TComponent* AOwner);
-  // Sends opRemove to the owner (which passes it to all of its components) and to every component
-  // registered with FreeNotification, then frees the owned components, last created first.
+  // Sends opRemove to every component registered with FreeNotification, frees the owned
+  // components, last created first, then sends opRemove to the owner.
   ~TComponent() override;
   TComponent(const TComponent&) = delete;
   TComponent& operator=(const TComponent&) = delete;
@@ -72,7 +72,8 @@ class QV_EXPORT TComponent : public TPersistent {
   virtual void Loaded();
 
  protected:
-  // AComponent is being inserted or removed. The base passes opRemove on to the owned components.
+  // AComponent, one of this component's own, was inserted or is being removed; or AComponent,
+  // registered with FreeNotification, is being freed (opRemove). Siblings are not told.
   virtual void Notification(TComponent* AComponent, TOperation Operation);
 
  private:

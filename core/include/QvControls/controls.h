@@ -236,9 +236,14 @@ class QV_EXPORT TWinControl : public TControl {
   const char* ClassName() const override { return "TWinControl"; }
 
   // The widget, for putting the control into a Qt program's layouts: defined by the Qt host
-  // library (nullptr without a window).
+  // library. Asking for it makes the windows of the control's tree (nullptr without a host).
   QWidget* Widget() const;
+  // The window if it has been made: windows are made when the tree's top parent is shown, a
+  // control joins a tree that has its windows, takes the focus, or its widget is asked for.
   TWindow* Window() const { return FWindow.get(); }
+  bool HandleAllocated() const { return FWindow != nullptr; }
+  // Makes the windows of this control's tree if they are not there yet.
+  void HandleNeeded();
 
   int ControlCount() const { return static_cast<int>(FControls.size()); }
   TControl* Controls(int i) const { return FControls[static_cast<std::size_t>(i)]; }
@@ -323,6 +328,9 @@ class QV_EXPORT TWinControl : public TControl {
   virtual bool DialogKey(std::uint16_t Key, TShiftState Shift);
   void ApplyBounds() override;
   void ApplyCursorAndHint() override;
+  // The window was just made and given the control's bounds, enabled state, tab stop, cursor
+  // and hint: a control passes on the rest of the window state it keeps.
+  virtual void WindowCreated() {}
 
  private:
   friend class TControl;
@@ -331,6 +339,7 @@ class QV_EXPORT TWinControl : public TControl {
   void InsertControl(TControl* c);
   void RemoveControl(TControl* c);
   void FixupTabList();
+  void CreateWindows();
   // Hands this control's tree (its place in its top parent's tab order changed) to the host's
   // focus chain, with the tab stops around it.
   void SyncTabChain();

@@ -38,6 +38,7 @@ class QV_EXPORT TForm : public TWinControl {
   bool DialogKey(std::uint16_t Key, TShiftState Shift) override;  // Tab / Shift+Tab: SelectNext
   void Dispatch(TMessage& Message) override;                      // CM_TEXTCHANGED: window title
   void ApplyBounds() override;
+  void WindowCreated() override;                                  // the caption as the window title
 
  private:
   friend class TWinControl;
