@@ -125,22 +125,10 @@ void ScaledFace(benchmark::State& state, TScaleScene* scene, TFaceState s, int w
 
 int main(int argc, char** argv) {
   return Main(argc, argv, [] {
-    auto* demo = new TForm1(nullptr);
-    ShowAndWait(*demo);
-    (void)demo->Widget()->grab();
-    // btnGlass1 sits at (3, 3) on the top band; btnGlass3 takes the focus; (100, 140) is bare form.
-    auto* glass = new TGlassTarget{demo, demo->btnGlass1, demo->btnGlass3, TPoint{3 + 30, 3 + 13}, TPoint{100, 140}};
-
-    auto* window = new QWidget;
-    window->setStyleSheet(stockqt::kStyleSheet);
-    window->resize(200, 60);
-    auto* band = new QFrame(window);
-    band->setObjectName("band1");
-    band->setGeometry(0, 0, 200, 32);
-    QPushButton* button = stockqt::MakeButton(band, "Open...", QRect(3, 3, 89, 26), true);
-    QPushButton* other = stockqt::MakeButton(window, "Other", QRect(120, 34, 57, 24), false);
-    ShowStock(window);
-    auto* stock = new TStockTarget{window, button, other, QPoint(3 + 30, 3 + 13), QPoint(100, 50)};
+    TForm1* demo = ShowDemoForm();
+    auto* glass = new TGlassTarget(DemoFaceTarget(demo));
+    auto* stock = new TStockTarget(ShowStockFaceWindow());
+    QWidget* window = stock->Window;
 
     for (TFaceState s : kFaceStates) {
       benchmark::RegisterBenchmark((std::string("Face/glass/") + StateName(s)).c_str(), GlassFace, glass, s);

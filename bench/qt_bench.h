@@ -20,6 +20,7 @@
 #include <QvControls/forms.h>
 #include <QvControls/qvGlassButton.h>
 #include "qvGlassButton_p.h"
+#include "stock_widgets.h"
 
 using namespace qv;
 using namespace qvdemo;
@@ -153,6 +154,41 @@ inline void ShowStock(QWidget* w) {
   w->activateWindow();
   (void)QTest::qWaitForWindowActive(w, 200);
   ProcessQt();
+}
+
+// Where the benchmark windows stand on the screen: apart from each other and from the screen's
+// corner, where ShowAndWait leaves the pointer (on an X server the pointer is real).
+inline const QPoint kGlassWindowAt(100, 100), kStockWindowAt(600, 100);
+
+// The demo form, placed and shown, with its first frame painted.
+inline TForm1* ShowDemoForm() {
+  auto* demo = new TForm1(nullptr);
+  demo->SetLeft(kGlassWindowAt.x());
+  demo->SetTop(kGlassWindowAt.y());
+  ShowAndWait(*demo);
+  (void)demo->Widget()->grab();
+  return demo;
+}
+
+// The face benchmarks' glass button: btnGlass1 at (3, 3) on the demo's top band; btnGlass3 takes
+// the focus; (100, 140) is bare form.
+inline TGlassTarget DemoFaceTarget(TForm1* demo) {
+  return TGlassTarget{demo, demo->btnGlass1, demo->btnGlass3, TPoint{3 + 30, 3 + 13}, TPoint{100, 140}};
+}
+
+// The face benchmarks' stock button: "Open..." with its icon at (3, 3) on a band with the demo's
+// top band gradient, in a 200 x 60 window (shown), and a second button below that takes the focus.
+inline TStockTarget ShowStockFaceWindow() {
+  auto* window = new QWidget;
+  window->setStyleSheet(stockqt::kStyleSheet);
+  window->setGeometry(QRect(kStockWindowAt, QSize(200, 60)));
+  auto* band = new QFrame(window);
+  band->setObjectName("band1");
+  band->setGeometry(0, 0, 200, 32);
+  QPushButton* button = stockqt::MakeButton(band, "Open...", QRect(3, 3, 89, 26), true);
+  QPushButton* other = stockqt::MakeButton(window, "Other", QRect(120, 34, 57, 24), false);
+  ShowStock(window);
+  return TStockTarget{window, button, other, QPoint(3 + 30, 3 + 13), QPoint(100, 50)};
 }
 
 // Marks every windowed control of the tree stale, so the next paint repaints all of them.

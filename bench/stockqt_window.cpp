@@ -1,23 +1,65 @@
-// The stock-Qt counterpart of `qvdemo --screenshot OUT`: builds the window of the demo form's
-// layout from stock widgets, shows it headless, and saves its client area. Used to compare
+// The stock-Qt counterpart of `qvdemo --screenshot OUT`: builds a window from stock widgets,
+// shows it headless, waits for it as qvdemo does, and saves its client area. Used to compare
 // start-up time and peak memory.
+//   stockqt_window OUT                  the demo form's layout (stockqt::MakeStockWindow)
+//   stockqt_window --buttons N OUT      N styled buttons with drop shadows (stockqt::MakeButton,
+//                                       no icon) in the grid of button_grid.h, the counterpart
+//                                       of qvdemo --form with the same grid of glass buttons
+//   stockqt_window --buttons N --no-shadow OUT   the same buttons without their shadows
 #include <QApplication>
 #include <QImage>
 #include <QPixmap>
 #include <QTest>
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
+#include "button_grid.h"
 #include "stock_widgets.h"
 
+namespace {
+
+QWidget* MakeGrid(int n, bool shadows) {
+  using namespace qvbench::grid;
+  auto* w = new QWidget;
+  w->setWindowTitle("stock Qt buttons");
+  w->setStyleSheet(stockqt::kStyleSheet);
+  w->resize(kFormW, FormHeight(n));
+  for (int i = 0; i < n; ++i) {
+    const QRect r(ButtonX(i), ButtonY(i), kButtonW, kButtonH);
+    QPushButton* b = stockqt::MakeButton(w, QString::fromStdString(CaptionOf(i)), r, false);
+    if (!shadows) b->setGraphicsEffect(nullptr);
+    b->setFocusPolicy(Qt::TabFocus);
+  }
+  return w;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fputs("usage: stockqt_window OUT\n", stderr);
+  int buttons = 0;  // 0: the demo form's layout
+  bool shadows = true, bad = false;
+  const char* out = nullptr;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--buttons") == 0 && i + 1 < argc) {
+      buttons = std::atoi(argv[++i]);
+      bad = bad || buttons < 1;
+    } else if (std::strcmp(argv[i], "--no-shadow") == 0) {
+      shadows = false;
+    } else if (!out && argv[i][0] != '-') {
+      out = argv[i];
+    } else {
+      bad = true;
+    }
+  }
+  if (bad || !out || (buttons == 0 && !shadows)) {
+    std::fputs("usage: stockqt_window [--buttons N [--no-shadow]] OUT\n", stderr);
     return 2;
   }
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
-  QWidget* window = stockqt::MakeStockWindow();
+  QWidget* window = buttons > 0 ? MakeGrid(buttons, shadows) : stockqt::MakeStockWindow();
   window->show();
   (void)QTest::qWaitForWindowExposed(window);
   window->activateWindow();
@@ -27,10 +69,10 @@ int main(int argc, char** argv) {
     QCoreApplication::processEvents(QEventLoop::AllEvents);
   }
   const QImage image = window->grab().toImage().convertToFormat(QImage::Format_RGB888);
-  const bool saved = image.save(QString::fromLocal8Bit(argv[1]));
+  const bool saved = image.save(QString::fromLocal8Bit(out));
   delete window;
   if (!saved) {
-    std::fprintf(stderr, "stockqt_window: cannot write %s\n", argv[1]);
+    std::fprintf(stderr, "stockqt_window: cannot write %s\n", out);
     return 2;
   }
   return 0;

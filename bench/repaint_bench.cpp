@@ -1,0 +1,148 @@
+// A button's real repaint in each of its four states: the widget's own paint event and the
+// present into its window's backing store, through Qt's normal path (QWidget::repaint paints at
+// once and flushes the backing store to the window).
+//   Repaint/glass/STATE  the demo's btnGlass1 on its panel: Invalidate, then repaint of its widget
+//                        (the surface composed again, converted and drawn into the backing store)
+//   Repaint/stock/STATE  face_bench's styled stock button, translucent, with a drop shadow: update
+//                        and repaint; Qt paints the band under the button and the shadow's margin,
+//                        then the button through its QGraphicsDropShadowEffect
+// The states are reached through the input path (qt_bench.h) before the timed loop, and every
+// repaint must reach the button's paint event.
+//
+// The same source makes two programs. repaint_bench runs on the offscreen platform.
+// repaint_x11_bench (QV_BENCH_X11) runs on an X server (bench/run-all starts Xvfb when there is no
+// display), names its benchmarks RepaintX11/…, and ends every repaint with a round trip on Qt's own
+// connection, so that the time includes the server's drawing of the frame; RepaintX11/roundtrip
+// is that round trip alone. Without a server its benchmarks report an error.
+#include <QEvent>
+#include <QPushButton>
+
+#include <functional>
+#include <string>
+
+#include "qt_bench.h"
+#ifdef QV_BENCH_X11
+#include "x11_bench.h"
+#endif
+
+using namespace qv;
+using namespace qvdemo;
+using namespace qvbench;
+
+namespace {
+
+#ifdef QV_BENCH_X11
+constexpr const char* kPrefix = "RepaintX11/";
+#else
+constexpr const char* kPrefix = "Repaint/";
+#endif
+
+// Counts the paint events a widget receives.
+class TPaintCounter : public QObject {
+ public:
+  explicit TPaintCounter(QWidget* w) : FWidget(w) { w->installEventFilter(this); }
+  ~TPaintCounter() override { FWidget->removeEventFilter(this); }
+  std::int64_t Count = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Paint) ++Count;
+    return false;
+  }
+
+ private:
+  QWidget* FWidget;
+};
+
+// The frame is where it is shown: in the backing store (offscreen), or drawn by the X server.
+inline void FrameShown() {
+#ifdef QV_BENCH_X11
+  x11::RoundTrip(x11::QtConnection());
+#endif
+}
+
+// An error instead of a time when the button missed a paint.
+void CheckPainted(benchmark::State& state, const TPaintCounter& paints) {
+  if (paints.Count < static_cast<std::int64_t>(state.iterations()))
+    state.SkipWithError(("the button was painted " + std::to_string(paints.Count) + " times in " +
+                         std::to_string(state.iterations()) + " repaints")
+                            .c_str());
+}
+
+void GlassRepaint(benchmark::State& state, TGlassTarget* t, TFaceState s) {
+  if (const std::string err = EnterState(*t, s); !err.empty()) {
+    state.SkipWithError(err.c_str());
+    return;
+  }
+  QWidget* w = t->Button->Widget();
+  TPaintCounter paints(w);
+  for (auto _ : state) {
+    t->Button->Invalidate();
+    w->repaint();
+    FrameShown();
+  }
+  CheckPainted(state, paints);
+  LeaveState(*t);
+}
+
+void StockRepaint(benchmark::State& state, TStockTarget* t, TFaceState s) {
+  if (const std::string err = EnterState(*t, s); !err.empty()) {
+    state.SkipWithError(err.c_str());
+    return;
+  }
+  QWidget* w = t->Button;
+  TPaintCounter paints(w);
+  for (auto _ : state) {
+    w->update();
+    w->repaint();
+    FrameShown();
+  }
+  CheckPainted(state, paints);
+  LeaveState(*t);
+}
+
+#ifdef QV_BENCH_X11
+// One round trip on Qt's connection and nothing else: the part of each repaint above that is the
+// wait for the server alone (Qt's xcb backing store makes one more of its own before each paint).
+void RoundTripAlone(benchmark::State& state) {
+  xcb_connection_t* c = x11::QtConnection();
+  for (auto _ : state) x11::RoundTrip(c);
+}
+#endif
+
+}  // namespace
+
+int main(int argc, char** argv) {
+#ifdef QV_BENCH_X11
+  const std::string missing = x11::ServerMissing();
+  qputenv("QT_QPA_PLATFORM", missing.empty() ? "xcb" : "offscreen");
+#endif
+  return Main(argc, argv, [=]() -> std::function<void()> {
+    auto name = [](const char* side, TFaceState s) { return std::string(kPrefix) + side + "/" + StateName(s); };
+#ifdef QV_BENCH_X11
+    if (!missing.empty()) {
+      for (TFaceState s : kFaceStates)
+        for (const char* side : {"glass", "stock"})
+          benchmark::RegisterBenchmark(name(side, s).c_str(), x11::Unavailable, missing);
+      benchmark::RegisterBenchmark("RepaintX11/roundtrip", x11::Unavailable, missing);
+      return [] {};
+    }
+#endif
+    TForm1* demo = ShowDemoForm();
+    auto* glass = new TGlassTarget(DemoFaceTarget(demo));
+    auto* stock = new TStockTarget(ShowStockFaceWindow());
+    for (TFaceState s : kFaceStates) {
+      benchmark::RegisterBenchmark(name("glass", s).c_str(), GlassRepaint, glass, s);
+      benchmark::RegisterBenchmark(name("stock", s).c_str(), StockRepaint, stock, s);
+    }
+#ifdef QV_BENCH_X11
+    benchmark::RegisterBenchmark("RepaintX11/roundtrip", RoundTripAlone);
+#endif
+    return [=] {
+      delete stock->Window;
+      delete stock;
+      delete glass;
+      delete demo;
+    };
+  });
+}
