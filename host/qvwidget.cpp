@@ -48,9 +48,8 @@ int LiveWindowCount() { return gLiveWidgets; }
 
 TQvWidget::TQvWidget(TWinControl* control) : FControl(control) {
   ++gLiveWidgets;
-  // The surface covers every pixel, so Qt fills no background. The widget is not marked opaque
-  // (WA_OpaquePaintEvent): Qt would then cut every child out of its parent's paint region, one
-  // region per sibling while it paints them, which grows with the square of the children.
+  // The surface covers every pixel, so Qt fills no background (opaque or not: see SetParent).
+  setAttribute(Qt::WA_OpaquePaintEvent);
   setAttribute(Qt::WA_NoSystemBackground);
   setMouseTracking(true);
   setFocusPolicy(Qt::NoFocus);
@@ -71,8 +70,26 @@ TQvWidget::~TQvWidget() {
 void TQvWidget::SetParent(TWinControl* Parent, const TRect& Bounds) {
   FSettingGeometry = true;
   setParent(Parent ? Parent->Widget() : nullptr);
+  MarkOpaque();
   setGeometry(Bounds.Left, Bounds.Top, Bounds.Width(), Bounds.Height());
   FSettingGeometry = false;
+}
+
+// A widget marked opaque (WA_OpaquePaintEvent) has nothing of its parent painted under it. But Qt
+// cuts every opaque child out of the region it paints the siblings below with, one subtraction
+// per sibling, so a paint over many opaque children costs the square of their number. So the
+// children are opaque only while their parent has at most kMaxOpaqueChildren of them; from then
+// on none of them is, and the parent presents its whole dirty part under them.
+void TQvWidget::MarkOpaque() {
+  QWidget* parent = parentWidget();
+  auto* ours = dynamic_cast<TQvWidget*>(parent);
+  const bool many = parent && parent->children().size() > kMaxOpaqueChildren;
+  if (ours && many && !ours->FChildrenTranslucent) {
+    ours->FChildrenTranslucent = true;
+    for (QObject* o : parent->children())
+      if (auto* w = qobject_cast<QWidget*>(o); w && dynamic_cast<TQvWidget*>(w)) w->setAttribute(Qt::WA_OpaquePaintEvent, false);
+  }
+  setAttribute(Qt::WA_OpaquePaintEvent, !(ours ? ours->FChildrenTranslucent : many));
 }
 
 void TQvWidget::SetBounds(const TRect& Bounds) {

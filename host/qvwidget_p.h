@@ -86,6 +86,11 @@ class TQvWidget : public QWidget, public TWindow {
   void GeometryChanged();
 
   TWinControl* FControl;
+  void MarkOpaque();
+
+  // Children of one widget that may be marked opaque (MarkOpaque).
+  static constexpr qsizetype kMaxOpaqueChildren = 32;
+  bool FChildrenTranslucent = false;  // this widget's children are no longer marked opaque
   bool FClickArmed = false;  // a left press armed a click (csClickEvents)
   bool FPointerInside = false;  // the last notice was an entry: Qt's entries and exits, paired
   QSize FPreferredSize{0, 0};

@@ -956,6 +956,40 @@ TEST(Painting, APaintWithoutMemoryIsDroppedAndTriedAgain) {
   EXPECT_EQ(p->Surface().GetPixelRGB(1, 1), ColorToRGB(clRed));
 }
 
+// A few children are marked opaque (nothing of the form is painted under them); past 32 none of
+// them is, since Qt cuts each opaque child out of the others' region. Either way the window shows
+// every child over the form's colour.
+TEST(Painting, ManyChildrenAreNotOpaqueAndEveryOneIsShown) {
+  for (int n : {3, 32, 33, 60}) {
+    SCOPED_TRACE(n);
+    TForm form(nullptr);
+    form.SetClientWidth(10 * 12 + 2);
+    form.SetClientHeight(((n + 9) / 10) * 12 + 2);
+    form.SetColor(clGreen);
+    std::vector<TProbe*> probes;
+    for (int i = 0; i < n; ++i) {
+      probes.push_back(MakeProbe(&form, &form, std::string("p").append(std::to_string(i)),
+                                 Rect(2 + (i % 10) * 12, 2 + (i / 10) * 12, 12 + (i % 10) * 12, 12 + (i / 10) * 12)));
+      probes.back()->SetColor(static_cast<TColor>(RGB(0, 0, 100 + i)));
+    }
+    ShowAndActivate(form);
+    const QImage shot = form.Widget()->grab().toImage();
+    for (int i = 0; i < n; ++i) {
+      EXPECT_EQ(probes[static_cast<std::size_t>(i)]->Widget()->testAttribute(Qt::WA_OpaquePaintEvent), n <= 32) << i;
+      EXPECT_EQ(shot.pixelColor(7 + (i % 10) * 12, 7 + (i / 10) * 12), QColor(0, 0, 100 + i)) << i;
+      EXPECT_EQ(shot.pixelColor(3 + (i % 10) * 12, 3 + (i / 10) * 12), QColor(255, 0, 0)) << i;  // its Paint
+    }
+    EXPECT_EQ(shot.pixelColor(1, 1), QColor(0, 128, 0));
+    // One child painted again alone: its neighbours and the form around it stay as they were.
+    probes[1]->SetColor(static_cast<TColor>(RGB(200, 0, 0)));
+    probes[1]->Widget()->repaint();
+    const QImage again = form.Widget()->grab().toImage();
+    EXPECT_EQ(again.pixelColor(7 + 12, 7), QColor(200, 0, 0));
+    EXPECT_EQ(again.pixelColor(7, 7), QColor(0, 0, 100));
+    EXPECT_EQ(again.pixelColor(13, 7), QColor(0, 128, 0));  // the gap between the two
+  }
+}
+
 TEST(Painting, TheWidgetPresentsTheSurface) {
   TForm form(nullptr);
   form.SetClientWidth(40);
