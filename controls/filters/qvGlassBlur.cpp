@@ -100,9 +100,24 @@ constexpr int kAcrossBlockSamples = 4096;
 constexpr int kMaxAcrossBlock = 16;
 
 using TSample = std::uint16_t;
+using TWords2 = std::uint64_t __attribute__((vector_size(16)));
 
-// floor(s / 3) for a sum of three samples.
-QV_KERNEL TSample Third(unsigned s) { return static_cast<TSample>(static_cast<std::uint16_t>(s) / 3); }
+// floor(s / 3) for 0 <= s <= 765 (a sum of three samples) as the high half of a 16-bit product:
+// floor(s * 21846 / 2^16), 21846 = ceil(2^16 / 3), which is s / 3 + 2s / (3 * 2^16); for
+// s = 3q + r that stays below q + 1 while 2s / 2^16 < 3 - r, true for every s below 2^15. The
+// vectoriser makes this one multiply-high per lane (s / 3 takes a shift more).
+constexpr std::uint16_t kThirdFactor = 21846;
+
+constexpr bool ThirdByProductHolds() {
+  for (std::uint32_t s = 0; s <= 3 * 255; ++s)
+    if ((s * kThirdFactor) >> 16 != s / 3) return false;
+  return true;
+}
+static_assert(ThirdByProductHolds());
+
+QV_KERNEL TSample Third(std::uint16_t s) {
+  return static_cast<TSample>((s * kThirdFactor) >> 16);
+}
 
 // A lambda inlined into the per-processor build of its function.
 #define QV_INLINE_LAMBDA __attribute__((always_inline))
@@ -122,33 +137,52 @@ QV_KERNEL void StoreWide(TSample* p, TWide8 v) { std::memcpy(p, &v, sizeof v); }
 QV_KERNEL TVec16 Narrow16(const TSample* p) { return Narrow(LoadWide(p), LoadWide(p + 8)); }
 
 // A row of the bitmap, AWidth pixels, into the samples of a row buffer with its padding: the
-// three channels (C = 3) or the blue bytes (C = 1).
-template <int C>
+// three channels.
 QV_KERNEL void ReadRow(const std::uint8_t* ASrc, TSample* ADst, int AWidth) {
-  if constexpr (C == 3) {
-    const int n = 3 * AWidth;
-    for (int c = 0; c < C; ++c) ADst[c - C] = ASrc[c];
-    int i = 0;
-    for (; i + kChunk <= n; i += kChunk)
-      for (int j = i; j < i + kChunk; ++j) ADst[j] = ASrc[j];
-    if (i < n && n >= kChunk) {
-      // the last chunk ends at the row's end
-      for (int j = n - kChunk; j < n; ++j) ADst[j] = ASrc[j];
-    } else {
-      for (; i < n; ++i) ADst[i] = ASrc[i];
-    }
-    for (int c = 0; c < C; ++c) ADst[n + c] = ASrc[n - C + c];
+  constexpr int C = 3;
+  const int n = 3 * AWidth;
+  for (int c = 0; c < C; ++c) ADst[c - C] = ASrc[c];
+  int i = 0;
+  for (; i + kChunk <= n; i += kChunk)
+    for (int j = i; j < i + kChunk; ++j) ADst[j] = ASrc[j];
+  if (i < n && n >= kChunk) {
+    // the last chunk ends at the row's end
+    for (int j = n - kChunk; j < n; ++j) ADst[j] = ASrc[j];
   } else {
-    ADst[-1] = ASrc[0];
-    auto put = [&](int x, TVec16 g) {
-      StoreWide(ADst + x, Low(g));
-      StoreWide(ADst + x + 8, High(g));
-    };
-    // A row under a block is one short block; in a longer row the last block ends at the row's end.
-    if (AWidth < kBlockPixels) put(0, PickBlue(LoadPartial(ASrc, 3 * AWidth)));
-    for (int x = 0; x + kBlockPixels <= AWidth; x += kBlockPixels) put(x, PickBlue(LoadBlock(ASrc + 3 * x)));
-    if (const int x = AWidth - kBlockPixels; x > 0 && AWidth % kBlockPixels != 0) put(x, PickBlue(LoadBlock(ASrc + 3 * x)));
-    ADst[AWidth] = ASrc[3 * (AWidth - 1)];
+    for (; i < n; ++i) ADst[i] = ASrc[i];
+  }
+  for (int c = 0; c < C; ++c) ADst[n + c] = ASrc[n - C + c];
+}
+
+// The blue bytes of a row into the samples of a row buffer with its padding, and into AKept;
+// false if a pixel is not grey. A block of 16 pixels is grey when its bytes equal its blue bytes
+// spread to three channels again. A row under a block is one short block, whose missing pixels
+// are black, which is grey; in a longer row the last block ends at the row's end.
+QV_KERNEL bool ReadGreyRow(const std::uint8_t* ASrc, TSample* ADst, std::uint8_t* AKept, int AWidth) {
+  TVec16 differ = {};
+  auto put = [&](int x, const TBlock& b) {
+    const TVec16 g = PickBlue(b);
+    const TBlock s = SpreadGrey(g);
+    differ |= (b.V[0] ^ s.V[0]) | (b.V[1] ^ s.V[1]) | (b.V[2] ^ s.V[2]);
+    StoreWide(ADst + x, Low(g));
+    StoreWide(ADst + x + 8, High(g));
+    return g;
+  };
+  ADst[-1] = ASrc[0];
+  if (AWidth < kBlockPixels) StorePartial16(AKept, AWidth, put(0, LoadPartial(ASrc, 3 * AWidth)));
+  for (int x = 0; x + kBlockPixels <= AWidth; x += kBlockPixels) Store16(AKept + x, put(x, LoadBlock(ASrc + 3 * x)));
+  if (const int x = AWidth - kBlockPixels; x > 0 && AWidth % kBlockPixels != 0)
+    Store16(AKept + x, put(x, LoadBlock(ASrc + 3 * x)));
+  ADst[AWidth] = ASrc[3 * (AWidth - 1)];
+  const TWords2 d = reinterpret_cast<TWords2>(differ);
+  return (d[0] | d[1]) == 0;
+}
+
+// A row kept by ReadGreyRow as three channels into a row buffer with its padding.
+QV_KERNEL void ReadKeptRow(const std::uint8_t* AKept, TSample* ADst, int AWidth) {
+  for (int x = -1; x <= AWidth; ++x) {
+    const TSample g = AKept[std::clamp(x, 0, AWidth - 1)];
+    ADst[3 * x] = ADst[3 * x + 1] = ADst[3 * x + 2] = g;
   }
 }
 
@@ -240,19 +274,10 @@ QV_KERNEL void DownPasses(int APasses, const TDownStep& AStep, int n) {
   }
 }
 
-// floor(s / 3) in each lane, for 0 <= s <= 765 (a sum of three bytes). With SSE2's high half of
-// the product: floor(s * 21846 / 2^16), 21846 = ceil(2^16 / 3), which is s / 3 + 2s / (3 * 2^16);
-// for s = 3q + r that stays below q + 1 while 2s / 2^16 < 3 - r, true for every s below 2^15.
-constexpr bool ThirdByProductHolds() {
-  for (unsigned s = 0; s <= 3 * 255; ++s)
-    if ((s * 21846u) >> 16 != s / 3) return false;
-  return true;
-}
-static_assert(ThirdByProductHolds());
-
+// Third in each of eight lanes.
 QV_KERNEL TWide8 Third8(TWide8 s) {
 #if defined(__SSE2__)
-  return reinterpret_cast<TWide8>(_mm_mulhi_epu16(reinterpret_cast<__m128i>(s), _mm_set1_epi16(21846)));
+  return reinterpret_cast<TWide8>(_mm_mulhi_epu16(reinterpret_cast<__m128i>(s), _mm_set1_epi16(static_cast<short>(kThirdFactor))));
 #else
   return s / 3;
 #endif
@@ -281,13 +306,24 @@ QV_KERNEL void WriteRow(const TSample* ASrc, std::uint8_t* ADst, int AWidth) {
 // The blur's scratch memory (Scratch): the sweep's row buffers.
 struct TBlurScratch;
 
+// The grey rows kept for a colour sweep that takes over from a grey one: enough for the rows the
+// grey sweep has read beyond the last one it wrote, and the passes down above that.
+QV_KERNEL int KeptRows(int APassesDown) { return 2 * APassesDown + kStepRows + kMaxAcrossBlock + 1; }
+
 // APassesAcross >= 0 passes across, 1 <= APassesDown <= kMaxRingPassesDown passes down on C
 // samples per pixel of ARows, then the grey phase, in place: each row is read before it is
 // written.
+// The grey sweep (C = 1) stops at the first row that is not grey and returns the number of rows
+// it has written (all of them if it does not stop); the rows it read it keeps as grey bytes.
+// The colour sweep (C = 3) then writes from row AFrom on. It starts APassesDown rows above
+// (or at the top), with those rows taken from the kept ones: a pass down is wrong only in its
+// first row there, which repeats itself instead of the row above, and each pass spreads that one
+// row further, so the last pass's rows from AFrom on are exact.
 template <int C>
-QV_KERNEL void Sweep(const TRows& ARows, int APassesAcross, int APassesDown) {
+QV_KERNEL int Sweep(const TRows& ARows, int APassesAcross, int APassesDown, int AFrom) {
   constexpr int R = kStepRows;
   const int width = ARows.Width, height = ARows.Height, down = APassesDown;
+  const int top = std::max(AFrom - down, 0);
   const int n = C * width;
   const std::ptrdiff_t stride = Chunked(n) + 2 * kChunk;
   const int block = std::clamp(kAcrossBlockSamples / n, 1, kMaxAcrossBlock);
@@ -305,26 +341,41 @@ QV_KERNEL void Sweep(const TRows& ARows, int APassesAcross, int APassesDown) {
     return k == 0 ? row(2 * block + r % ring0Rows) : row(2 * block + ring0Rows + ringRows * (k - 1) + r % ringRows);
   };
   auto last = [&](int i) { return row(rowCount - R + i); };
+  const int keptRows = KeptRows(down);
+  std::uint8_t* const kept =
+      Scratch<std::uint8_t, TBlurScratch>(static_cast<std::size_t>(width) * static_cast<std::size_t>(keptRows));
+  auto keptRow = [&](int r) { return kept + static_cast<std::ptrdiff_t>(width) * (r % keptRows); };
 
-  // The rows across up to row AEnd - 1, a block at a time (inlined, so built for each processor).
-  int made = 0;
+  // The rows across up to row AEnd - 1, a block at a time (inlined, so built for each processor);
+  // false when the grey sweep meets a row that is not grey.
+  int made = top;
   auto makeRows = [&](int AEnd) QV_INLINE_LAMBDA {
     for (; made < AEnd; made = std::min(made + block, height)) {
       const int end = std::min(made + block, height);
-      for (int r = made; r < end; ++r)
-        ReadRow<C>(ARows.Row(r), APassesAcross == 0 ? stage(0, r) : across(0, r - made), width);
+      for (int r = made; r < end; ++r) {
+        TSample* const dst = APassesAcross == 0 ? stage(0, r) : across(0, r - made);
+        if constexpr (C == 1) {
+          if (!ReadGreyRow(ARows.Row(r), dst, keptRow(r), width)) return false;
+        } else if (r < AFrom) {
+          ReadKeptRow(keptRow(r), dst, width);
+        } else {
+          ReadRow(ARows.Row(r), dst, width);
+        }
+      }
       for (int pass = 0; pass < APassesAcross; ++pass)
         for (int r = made; r < end; ++r)
           AcrossRow<C>(across(pass % 2, r - made),
                        pass == APassesAcross - 1 ? stage(0, r) : across((pass + 1) % 2, r - made), n);
     }
+    return true;
   };
 
   // At step t, pass down k makes its rows from t - k on; the row below the first of them (row
-  // t - k + 1 of stage k - 1) is made earlier in the same step.
-  for (int t = 0; t < height + down;) {
-    if (t > down && t + R <= height) {
-      makeRows(t + R);
+  // t - k + 1 of stage k - 1) is made earlier in the same step. Before step t, the rows above
+  // t - down are written.
+  for (int t = top; t < height + down;) {
+    if (t > top + down && t + R <= height) {
+      if (!makeRows(t + R)) return t - down;
       TDownStep step;
       for (int r = 0; r < R; ++r) {
         step.New[r] = stage(0, t + r);
@@ -339,28 +390,30 @@ QV_KERNEL void Sweep(const TRows& ARows, int APassesAcross, int APassesDown) {
         }
       }
       DownPasses(down, step, n);
-      for (int r = 0; r < R; ++r) WriteRow<C>(last(r), ARows.Row(t - down + r), width);
+      for (int r = 0; r < R; ++r)
+        if (t - down + r >= AFrom) WriteRow<C>(last(r), ARows.Row(t - down + r), width);
       t += R;
       continue;
     }
-    if (t < height) makeRows(t + 1);
+    if (t < height && !makeRows(t + 1)) return std::max(t - down, 0);
     for (int k = 1; k <= down; ++k) {
       const int r = t - k;
-      if (r < 0 || r >= height) continue;
-      DownRow(stage(k - 1, std::max(r - 1, 0)), stage(k - 1, r), stage(k - 1, std::min(r + 1, height - 1)),
+      if (r < top || r >= height) continue;
+      DownRow(stage(k - 1, std::max(r - 1, top)), stage(k - 1, r), stage(k - 1, std::min(r + 1, height - 1)),
               k == down ? last(0) : stage(k, r), n);
     }
-    if (t >= down) WriteRow<C>(last(0), ARows.Row(t - down), width);
+    if (t - down >= AFrom) WriteRow<C>(last(0), ARows.Row(t - down), width);
     ++t;
   }
+  return height;
 }
 
-QV_SWEEP_TARGETS void SweepGrey(const TRows& ARows, int APassesAcross, int APassesDown) {
-  Sweep<1>(ARows, APassesAcross, APassesDown);
+QV_SWEEP_TARGETS int SweepGrey(const TRows& ARows, int APassesAcross, int APassesDown) {
+  return Sweep<1>(ARows, APassesAcross, APassesDown, 0);
 }
 
-QV_SWEEP_TARGETS void SweepColour(const TRows& ARows, int APassesAcross, int APassesDown) {
-  Sweep<3>(ARows, APassesAcross, APassesDown);
+QV_SWEEP_TARGETS void SweepColour(const TRows& ARows, int APassesAcross, int APassesDown, int AFrom) {
+  Sweep<3>(ARows, APassesAcross, APassesDown, AFrom);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -374,8 +427,6 @@ QV_SWEEP_TARGETS void SweepColour(const TRows& ARows, int APassesAcross, int APa
 struct TPart {
   int X0, Y0, X1, Y1;
 };
-
-using TWords2 = std::uint64_t __attribute__((vector_size(16)));
 
 // Eight bytes as one word whose lowest byte is the first of them; a byte that is not 0xFF sets
 // bits in ~word, the lowest of them in the first such byte and the highest in the last.
@@ -405,33 +456,12 @@ QV_KERNEL int LastNonWhite(const std::uint8_t* p, int n) {
   return i - 1;
 }
 
-// Whether every pixel of a row is grey: a block of 16 pixels is when its bytes equal its blue
-// bytes spread to three channels again. A row under a block is one block whose missing pixels
-// are black, which is grey; in a longer row the last block ends at the row's end.
-QV_KERNEL bool GreyRow(const std::uint8_t* ARow, int AWidth) {
-  TVec16 differ = {};
-  auto check = [&](const TBlock& b) {
-    const TBlock s = SpreadGrey(PickBlue(b));
-    differ |= (b.V[0] ^ s.V[0]) | (b.V[1] ^ s.V[1]) | (b.V[2] ^ s.V[2]);
-  };
-  if (AWidth < kBlockPixels) check(LoadPartial(ARow, 3 * AWidth));
-  for (int x = 0; x + kBlockPixels <= AWidth; x += kBlockPixels) check(LoadBlock(ARow + 3 * x));
-  if (AWidth > kBlockPixels && AWidth % kBlockPixels != 0) check(LoadBlock(ARow + 3 * (AWidth - kBlockPixels)));
-  const TWords2 d = reinterpret_cast<TWords2>(differ);
-  return (d[0] | d[1]) == 0;
-}
-
-// What the blur has to do: nothing (all white), the grey sweep or the colour sweep; for the
-// last two, AInk is the bounding box of the pixels that are not white.
-enum class TInk { kAllWhite, kGrey, kColour };
-
-QV_SWEEP_TARGETS TInk Survey(const TRows& ARows, TPart& AInk) {
+// The bounding box of the pixels that are not white (AInk); false when all is white.
+QV_SWEEP_TARGETS bool InkPart(const TRows& ARows, TPart& AInk) {
   const int bytes = 3 * ARows.Width;
-  bool grey = true;
   int left = bytes, right = -1, top = -1, bottom = -1;
   for (int y = 0; y < ARows.Height; ++y) {
     const std::uint8_t* p = ARows.Row(y);
-    grey = grey && GreyRow(p, ARows.Width);
     const int first = FirstNonWhite(p, bytes);
     if (first == bytes) continue;
     left = std::min(left, first);
@@ -439,22 +469,22 @@ QV_SWEEP_TARGETS TInk Survey(const TRows& ARows, TPart& AInk) {
     if (top < 0) top = y;
     bottom = y;
   }
-  if (top < 0) return TInk::kAllWhite;
+  if (top < 0) return false;
   AInk = TPart{left / 3, top, right / 3 + 1, bottom + 1};
-  return grey ? TInk::kGrey : TInk::kColour;
+  return true;
 }
 
 // Radius 1 with APasses across and APasses + 1 down, 0 <= APasses < kMaxRingPassesDown.
 void BlurRadius1(const TRows& ARows, int APasses) {
   const int down = APasses + 1;
   TPart ink{};
-  const TInk kind = Survey(ARows, ink);
-  if (kind == TInk::kAllWhite) return;
+  if (!InkPart(ARows, ink)) return;
   const TRows part{ARows.Row(std::max(ink.Y0 - down, 0)) + 3 * static_cast<std::ptrdiff_t>(std::max(ink.X0 - APasses, 0)),
                    ARows.Step, std::min(ink.X1 + APasses, ARows.Width) - std::max(ink.X0 - APasses, 0),
                    std::min(ink.Y1 + down, ARows.Height) - std::max(ink.Y0 - down, 0)};
-  if (kind == TInk::kGrey) SweepGrey(part, APasses, down);
-  else SweepColour(part, APasses, down);
+  // A bitmap is taken as grey until a row shows otherwise; the colour sweep takes over there.
+  if (const int written = SweepGrey(part, APasses, down); written < part.Height)
+    SweepColour(part, APasses, down, written);
 }
 
 }  // namespace
