@@ -325,7 +325,9 @@ QV_KERNEL int Sweep(const TRows& ARows, int APassesAcross, int APassesDown, int 
   const int width = ARows.Width, height = ARows.Height, down = APassesDown;
   const int top = std::max(AFrom - down, 0);
   const int n = C * width;
-  const std::ptrdiff_t stride = Chunked(n) + 2 * kChunk;
+  // An odd number of chunks from one row to the next: rows a power of two apart in memory would
+  // share the cache's sets.
+  const std::ptrdiff_t stride = Chunked(n) + 2 * kChunk + (Chunked(n) / kChunk % 2 == 0 ? kChunk : 0);
   const int block = std::clamp(kAcrossBlockSamples / n, 1, kMaxAcrossBlock);
   // Two rows per row of a block for the passes across; the stage-0 ring: a block made while a
   // step's rows and the two above them are still needed; R + 2 rows per ring of the other passes
@@ -361,6 +363,7 @@ QV_KERNEL int Sweep(const TRows& ARows, int APassesAcross, int APassesDown, int 
         } else {
           ReadRow(ARows.Row(r), dst, width);
         }
+
       }
       for (int pass = 0; pass < APassesAcross; ++pass)
         for (int r = made; r < end; ++r)
