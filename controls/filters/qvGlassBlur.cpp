@@ -1,6 +1,6 @@
 // The glass button's blur: box passes across and down a 24-bit bitmap, then grey. Radius 1 with
-// a few passes (the button's shadow masks) takes a one-sweep form; a mask whose pixels are all
-// grey is blurred in one byte per pixel instead of three.
+// a few passes (the button's shadow masks) takes a one-sweep form, one sample per pixel while the
+// rows are grey and three from the first row that is not.
 #include <algorithm>
 #include <bit>
 #include <cstddef>
@@ -73,14 +73,15 @@ void BoxPass(std::uint8_t* ALine, std::ptrdiff_t AStride, int ALen, int ARadius,
 // of radius 1 makes a sample the truncated mean of itself and its two neighbours along the line
 // (the end samples repeated), exactly what the running sums give: each output row of a pass
 // down needs only three rows of the pass before it. So each row is read once, blurred across
-// (in row buffers), and fed through the passes down, each keeping its last three rows in a
-// ring; the last pass hands its row to the grey phase, which writes it back. Row y is written
-// back only after row y + passes down has been read, so working in place is safe.
+// (in row buffers), and fed through the passes down, each keeping its last rows in a ring; the
+// last pass hands its rows to the grey phase, which writes them back. Row y is written back only
+// after row y + passes down has been read, so working in place is safe.
 //
-// A bitmap whose pixels are all grey (B = G = R), as the button's shadow masks are, keeps its
-// three channels equal through every pass, and the grey of (g, g, g) is (3g) div 3 = g: it is
-// swept in one sample per pixel (its blue bytes), each result spread to the three channels.
-// Any other bitmap is swept in three samples per pixel, B, G, R.
+// Grey pixels (B = G = R), as the button's shadow masks have, keep their three channels equal
+// through every pass, and the grey of (g, g, g) is (3g) div 3 = g. So the sweep starts in one
+// sample per pixel (the blue bytes), each result spread to the three channels, and checks each
+// row as it reads it; at the first row that is not grey the sweep in three samples per pixel,
+// B, G, R, takes over the rows not yet written (Sweep).
 //
 // Samples are 16-bit (values 0 .. 255) from the moment a row is read until it is written back,
 // which saves widening and narrowing between passes. A row buffer is a whole number of chunks of
@@ -104,8 +105,8 @@ using TWords2 = std::uint64_t __attribute__((vector_size(16)));
 
 // floor(s / 3) for 0 <= s <= 765 (a sum of three samples) as the high half of a 16-bit product:
 // floor(s * 21846 / 2^16), 21846 = ceil(2^16 / 3), which is s / 3 + 2s / (3 * 2^16); for
-// s = 3q + r that stays below q + 1 while 2s / 2^16 < 3 - r, true for every s below 2^15. The
-// vectoriser makes this one multiply-high per lane (s / 3 takes a shift more).
+// s = 3q + r that stays below q + 1 while 2s / 2^16 < 3 - r, true for every s below 2^15. With
+// a 16-bit s the vectoriser makes this one multiply-high per lane (s / 3 takes a shift more).
 constexpr std::uint16_t kThirdFactor = 21846;
 
 constexpr bool ThirdByProductHolds() {
@@ -303,7 +304,8 @@ QV_KERNEL void WriteRow(const TSample* ASrc, std::uint8_t* ADst, int AWidth) {
       [&](int n) { StorePartial(ADst, 3 * n, make(0)); });
 }
 
-// The blur's scratch memory (Scratch): the sweep's row buffers.
+// The blur's scratch memory (Scratch): the sweep's row buffers (16-bit samples) and the grey
+// rows it keeps (bytes).
 struct TBlurScratch;
 
 // The grey rows kept for a colour sweep that takes over from a grey one: enough for the rows the
