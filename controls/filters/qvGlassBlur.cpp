@@ -308,9 +308,13 @@ QV_KERNEL void WriteRow(const TSample* ASrc, std::uint8_t* ADst, int AWidth) {
 // rows it keeps (bytes).
 struct TBlurScratch;
 
+// The rows of a block for the passes across, n samples per row.
+QV_KERNEL int AcrossBlock(int n) { return std::clamp(kAcrossBlockSamples / n, 1, kMaxAcrossBlock); }
+
 // The grey rows kept for a colour sweep that takes over from a grey one: enough for the rows the
-// grey sweep has read beyond the last one it wrote, and the passes down above that.
-QV_KERNEL int KeptRows(int APassesDown) { return 2 * APassesDown + kStepRows + kMaxAcrossBlock + 1; }
+// grey sweep has read beyond the last one it wrote (a step and a block of the passes across), and
+// the passes down above that.
+QV_KERNEL int KeptRows(int AWidth, int APassesDown) { return 2 * APassesDown + kStepRows + AcrossBlock(AWidth) + 1; }
 
 // APassesAcross >= 0 passes across, 1 <= APassesDown <= kMaxRingPassesDown passes down on C
 // samples per pixel of ARows, then the grey phase, in place: each row is read before it is
@@ -330,7 +334,7 @@ QV_KERNEL int Sweep(const TRows& ARows, int APassesAcross, int APassesDown, int 
   // An odd number of chunks from one row to the next: rows a power of two apart in memory would
   // share the cache's sets.
   const std::ptrdiff_t stride = Chunked(n) + 2 * kChunk + (Chunked(n) / kChunk % 2 == 0 ? kChunk : 0);
-  const int block = std::clamp(kAcrossBlockSamples / n, 1, kMaxAcrossBlock);
+  const int block = AcrossBlock(n);
   // Two rows per row of a block for the passes across; the stage-0 ring: a block made while a
   // step's rows and the two above them are still needed; R + 2 rows per ring of the other passes
   // down but the last; the last pass's R rows.
@@ -345,7 +349,7 @@ QV_KERNEL int Sweep(const TRows& ARows, int APassesAcross, int APassesDown, int 
     return k == 0 ? row(2 * block + r % ring0Rows) : row(2 * block + ring0Rows + ringRows * (k - 1) + r % ringRows);
   };
   auto last = [&](int i) { return row(rowCount - R + i); };
-  const int keptRows = KeptRows(down);
+  const int keptRows = KeptRows(width, down);
   std::uint8_t* const kept =
       Scratch<std::uint8_t, TBlurScratch>(static_cast<std::size_t>(width) * static_cast<std::size_t>(keptRows));
   auto keptRow = [&](int r) { return kept + static_cast<std::ptrdiff_t>(width) * (r % keptRows); };
