@@ -349,6 +349,7 @@ QV_KERNEL int Sweep(const TRows& ARows, int APassesAcross, int APassesDown, int 
     return k == 0 ? row(2 * block + r % ring0Rows) : row(2 * block + ring0Rows + ringRows * (k - 1) + r % ringRows);
   };
   auto last = [&](int i) { return row(rowCount - R + i); };
+  // The colour sweep asks for the same size as the grey one before it, so it finds their rows.
   const int keptRows = KeptRows(width, down);
   std::uint8_t* const kept =
       Scratch<std::uint8_t, TBlurScratch>(static_cast<std::size_t>(width) * static_cast<std::size_t>(keptRows));
@@ -369,7 +370,6 @@ QV_KERNEL int Sweep(const TRows& ARows, int APassesAcross, int APassesDown, int 
         } else {
           ReadRow(ARows.Row(r), dst, width);
         }
-
       }
       for (int pass = 0; pass < APassesAcross; ++pass)
         for (int r = made; r < end; ++r)
