@@ -1,6 +1,6 @@
 // The glass button's blur: box passes across and down a 24-bit bitmap, then grey. Radius 1 with
-// a few passes (the button's shadow masks) takes a one-sweep form; a mask whose pixels are all
-// grey is blurred in one byte per pixel instead of three.
+// a few passes (the button's shadow masks) takes a one-sweep form, one sample per pixel while the
+// rows are grey and three from the first row that is not.
 #include <algorithm>
 #include <bit>
 #include <cstddef>
@@ -73,256 +73,359 @@ void BoxPass(std::uint8_t* ALine, std::ptrdiff_t AStride, int ALen, int ARadius,
 // of radius 1 makes a sample the truncated mean of itself and its two neighbours along the line
 // (the end samples repeated), exactly what the running sums give: each output row of a pass
 // down needs only three rows of the pass before it. So each row is read once, blurred across
-// (in a row buffer), and fed through the passes down, each keeping its last three rows in a
-// ring; the last pass hands its row to the grey phase, which writes it back. Row y is written
-// back only after row y + passes down has been read, so working in place is safe.
+// (in row buffers), and fed through the passes down, each keeping its last rows in a ring; the
+// last pass hands its rows to the grey phase, which writes them back. Row y is written back only
+// after row y + passes down has been read, so working in place is safe.
 //
-// The sweep is for bitmaps that are not grey; a grey mask takes the planes further below.
+// Grey pixels (B = G = R), as the button's shadow masks have, keep their three channels equal
+// through every pass, and the grey of (g, g, g) is (3g) div 3 = g. So the sweep starts in one
+// sample per pixel (the blue bytes), each result spread to the three channels, and checks each
+// row as it reads it; at the first row that is not grey the sweep in three samples per pixel,
+// B, G, R, takes over the rows not yet written (Sweep).
 //
-// The byte loops run in chunks of kChunk; the rest of a row is one more chunk that ends at the
-// row's end (it writes some bytes again, with the same values), or single bytes in a row under
-// one chunk.
+// Samples are 16-bit (values 0 .. 255) from the moment a row is read until it is written back,
+// which saves widening and narrowing between passes. A row buffer is a whole number of chunks of
+// kChunk samples with a chunk's room either side, and every pass runs over whole chunks: the
+// samples past the row's end hold whatever the buffer held (values 0 .. 255, as every value
+// stored is) and are never written back. For the passes across, the C samples either side of a
+// row (C samples per pixel) repeat its first and last pixel, so every sample has both
+// neighbours.
 
 // Passes down kept in rings; more passes take the running sums.
 constexpr int kMaxRingPassesDown = 8;
-// The passes across work on blocks of up to 16 rows and about 4 KiB.
-constexpr int kAcrossBlockBytes = 4096;
+// The passes across work on blocks of up to 16 rows and about 4096 samples, one pass over the
+// whole block before the next: a pass reads its row a pixel either side of where the pass before
+// wrote it, and reading samples just stored that way stalls; a block's worth of rows in between
+// lets the stores settle.
+constexpr int kAcrossBlockSamples = 4096;
 constexpr int kMaxAcrossBlock = 16;
 
-// floor(s / 3) for a sum of three bytes.
-QV_KERNEL std::uint8_t Third(unsigned s) { return static_cast<std::uint8_t>(static_cast<std::uint16_t>(s) / 3); }
+using TSample = std::uint16_t;
+using TWords2 = std::uint64_t __attribute__((vector_size(16)));
 
-// One pass across a row of AWidth pixels: out[x] = (p[x - 1] + p[x] + p[x + 1]) div 3 per
-// channel, with p[-1] = p[0] and p[AWidth] = p[AWidth - 1]. Between two passes across the row is
-// kept in 16-bit samples (values 0 .. 255 still), which saves widening and narrowing.
-template <class TIn, class TOut>
-QV_KERNEL void AcrossRadius1(const TIn* __restrict ASrc, TOut* __restrict ADst, int AWidth) {
-  constexpr int C = 3;  // the samples of one pixel
-  const int n = C * AWidth;
-  if (AWidth == 1) {
-    for (int c = 0; c < C; ++c) ADst[c] = static_cast<TOut>(ASrc[c]);
-    return;
+// floor(s / 3) for 0 <= s <= 765 (a sum of three samples) as the high half of a 16-bit product:
+// floor(s * 21846 / 2^16), 21846 = ceil(2^16 / 3), which is s / 3 + 2s / (3 * 2^16); for
+// s = 3q + r that stays below q + 1 while 2s / 2^16 < 3 - r, true for every s below 2^15. With
+// a 16-bit s the vectoriser makes this one multiply-high per lane (s / 3 takes a shift more).
+constexpr std::uint16_t kThirdFactor = 21846;
+
+constexpr bool ThirdByProductHolds() {
+  for (std::uint32_t s = 0; s <= 3 * 255; ++s)
+    if ((s * kThirdFactor) >> 16 != s / 3) return false;
+  return true;
+}
+static_assert(ThirdByProductHolds());
+
+QV_KERNEL TSample Third(std::uint16_t s) {
+  return static_cast<TSample>((s * kThirdFactor) >> 16);
+}
+
+// A lambda inlined into the per-processor build of its function.
+#define QV_INLINE_LAMBDA __attribute__((always_inline))
+
+// A row of n samples rounded up to whole chunks.
+QV_KERNEL int Chunked(int n) { return (n + kChunk - 1) / kChunk * kChunk; }
+
+QV_KERNEL TWide8 LoadWide(const TSample* p) {
+  TWide8 v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+
+QV_KERNEL void StoreWide(TSample* p, TWide8 v) { std::memcpy(p, &v, sizeof v); }
+
+// 16 samples as bytes (their values are bytes).
+QV_KERNEL TVec16 Narrow16(const TSample* p) { return Narrow(LoadWide(p), LoadWide(p + 8)); }
+
+// A row of the bitmap, AWidth pixels, into the samples of a row buffer with its padding: the
+// three channels.
+QV_KERNEL void ReadRow(const std::uint8_t* ASrc, TSample* ADst, int AWidth) {
+  constexpr int C = 3;
+  const int n = 3 * AWidth;
+  for (int c = 0; c < C; ++c) ADst[c - C] = ASrc[c];
+  int i = 0;
+  for (; i + kChunk <= n; i += kChunk)
+    for (int j = i; j < i + kChunk; ++j) ADst[j] = ASrc[j];
+  if (i < n && n >= kChunk) {
+    // the last chunk ends at the row's end
+    for (int j = n - kChunk; j < n; ++j) ADst[j] = ASrc[j];
+  } else {
+    for (; i < n; ++i) ADst[i] = ASrc[i];
   }
-  for (int c = 0; c < C; ++c) {
-    ADst[c] = Third(2u * ASrc[c] + ASrc[C + c]);
-    ADst[n - C + c] = Third(ASrc[n - 2 * C + c] + 2u * ASrc[n - C + c]);
+  for (int c = 0; c < C; ++c) ADst[n + c] = ASrc[n - C + c];
+}
+
+// The blue bytes of a row into the samples of a row buffer with its padding, and into AKept;
+// false if a pixel is not grey. A block of 16 pixels is grey when its bytes equal its blue bytes
+// spread to three channels again. A row under a block is one short block, whose missing pixels
+// are black, which is grey; in a longer row the last block ends at the row's end.
+QV_KERNEL bool ReadGreyRow(const std::uint8_t* ASrc, TSample* ADst, std::uint8_t* AKept, int AWidth) {
+  TVec16 differ = {};
+  auto put = [&](int x, const TBlock& b) {
+    const TVec16 g = PickBlue(b);
+    const TBlock s = SpreadGrey(g);
+    differ |= (b.V[0] ^ s.V[0]) | (b.V[1] ^ s.V[1]) | (b.V[2] ^ s.V[2]);
+    StoreWide(ADst + x, Low(g));
+    StoreWide(ADst + x + 8, High(g));
+    return g;
+  };
+  ADst[-1] = ASrc[0];
+  if (AWidth < kBlockPixels) StorePartial16(AKept, AWidth, put(0, LoadPartial(ASrc, 3 * AWidth)));
+  for (int x = 0; x + kBlockPixels <= AWidth; x += kBlockPixels) Store16(AKept + x, put(x, LoadBlock(ASrc + 3 * x)));
+  if (const int x = AWidth - kBlockPixels; x > 0 && AWidth % kBlockPixels != 0)
+    Store16(AKept + x, put(x, LoadBlock(ASrc + 3 * x)));
+  ADst[AWidth] = ASrc[3 * (AWidth - 1)];
+  const TWords2 d = reinterpret_cast<TWords2>(differ);
+  return (d[0] | d[1]) == 0;
+}
+
+// A row kept by ReadGreyRow as three channels into a row buffer with its padding.
+QV_KERNEL void ReadKeptRow(const std::uint8_t* AKept, TSample* ADst, int AWidth) {
+  for (int x = -1; x <= AWidth; ++x) {
+    const TSample g = AKept[std::clamp(x, 0, AWidth - 1)];
+    ADst[3 * x] = ADst[3 * x + 1] = ADst[3 * x + 2] = g;
   }
-  int i = C;
-  for (; i + kChunk <= n - C; i += kChunk)
-    for (int j = i; j < i + kChunk; ++j) ADst[j] = Third(ASrc[j - C] + ASrc[j] + ASrc[j + C]);
-  if (i < n - C && n - 2 * C >= kChunk) {
-    i = n - C - kChunk;
-    for (int j = i; j < i + kChunk; ++j) ADst[j] = Third(ASrc[j - C] + ASrc[j] + ASrc[j + C]);
-    return;
-  }
-  for (; i < n - C; ++i) ADst[i] = Third(ASrc[i - C] + ASrc[i] + ASrc[i + C]);
+}
+
+// One pass across a padded row of n samples, C per pixel: out[j] = (in[j - C] + in[j] + in[j + C])
+// div 3, and out's padding: its first pixel before it (stored first) and its last after it
+// (stored last), so the next pass reads neither soon after it was stored.
+template <int C>
+QV_KERNEL void AcrossRow(const TSample* __restrict AIn, TSample* __restrict AOut, int n) {
+  for (int c = 0; c < C; ++c) AOut[c - C] = Third(AIn[c - C] + AIn[c] + AIn[c + C]);
+  for (int i = 0; i < n; i += kChunk)
+    for (int j = i; j < i + kChunk; ++j) AOut[j] = Third(AIn[j - C] + AIn[j] + AIn[j + C]);
+  for (int c = 0; c < C; ++c) AOut[n + c] = Third(AIn[n - 2 * C + c] + AIn[n - C + c] + AIn[n + c]);
 }
 
 // One row of a pass down: out = (up + mid + down) div 3 per sample; up and down are mid itself
-// at the top and bottom edges. Samples are bytes, or 16-bit (values 0 .. 255 still).
-template <class TIn, class TOut>
-QV_KERNEL void DownRadius1(const TIn* __restrict AUp, const TIn* __restrict AMid, const TIn* __restrict ADown,
-                           TOut* __restrict ADst, int ACount) {
-  int i = 0;
-  for (; i + kChunk <= ACount; i += kChunk)
-    for (int j = i; j < i + kChunk; ++j) ADst[j] = Third(AUp[j] + AMid[j] + ADown[j]);
-  if (i < ACount && ACount >= kChunk) {
-    i = ACount - kChunk;
-    for (int j = i; j < i + kChunk; ++j) ADst[j] = Third(AUp[j] + AMid[j] + ADown[j]);
-    return;
-  }
-  for (; i < ACount; ++i) ADst[i] = Third(AUp[i] + AMid[i] + ADown[i]);
+// at the top and bottom edges.
+QV_KERNEL void DownRow(const TSample* __restrict AUp, const TSample* __restrict AMid, const TSample* __restrict ADown,
+                       TSample* __restrict AOut, int n) {
+  for (int i = 0; i < n; i += kChunk)
+    for (int j = i; j < i + kChunk; ++j) AOut[j] = Third(AUp[j] + AMid[j] + ADown[j]);
 }
 
-// Four passes down at once, at a step t where every row involved has both neighbours: A0, B0, C0
-// are rows t - 2, t - 1, t of the rows across; pass k (1 to 3) makes its row t - k from rows
-// t - k - 1 and t - k of the stage before (Ak, Bk) and the row that stage has just made, which
-// stays in a register, and stores it into its ring (Wk); pass 4 makes row t - 4 into ALast.
-QV_KERNEL void DownRadius1x4(const std::uint8_t* __restrict A0, const std::uint8_t* __restrict B0,
-                             const std::uint8_t* __restrict C0, const std::uint8_t* __restrict A1,
-                             const std::uint8_t* __restrict B1, std::uint8_t* __restrict W1,
-                             const std::uint8_t* __restrict A2, const std::uint8_t* __restrict B2,
-                             std::uint8_t* __restrict W2, const std::uint8_t* __restrict A3,
-                             const std::uint8_t* __restrict B3, std::uint8_t* __restrict W3,
-                             std::uint8_t* __restrict ALast, int ABytes) {
-  int i = 0;
-  for (;; i += kChunk) {
-    if (i + kChunk > ABytes) {
-      if (i == ABytes) return;
-      if (ABytes < kChunk) break;
-      i = ABytes - kChunk;
-    }
+// A step of the passes down where every row involved has both neighbours makes kStepRows rows of
+// every pass at once, in registers: pass m (1 .. D) makes its rows t - m .. t - m + R - 1
+// (R = kStepRows) from rows t - m - 1 .. t - m + R of stage m - 1, the two above them kept from
+// the step before (Up2, Up1) and the R that stage has just made. Only the last two rows of a
+// pass are stored (Keep2, Keep1), for the next step; the last pass stores all of its rows (Last).
+// Stage 0 is the rows across (New: rows t .. t + R - 1).
+constexpr int kStepRows = 4;
+
+struct TDownStep {
+  const TSample* New[kStepRows];
+  const TSample* Up2[kMaxRingPassesDown];
+  const TSample* Up1[kMaxRingPassesDown];
+  TSample* Keep2[kMaxRingPassesDown];
+  TSample* Keep1[kMaxRingPassesDown];
+  TSample* Last[kStepRows];
+};
+
+// The stores of one pass never reach the rows a later pass reads in the same step.
+#if defined(__clang__)
+#define QV_RINGS_APART _Pragma("clang loop vectorize(assume_safety)")
+#else
+#define QV_RINGS_APART _Pragma("GCC ivdep")
+#endif
+
+template <int D>
+QV_KERNEL void DownPasses(const TDownStep& AStep, int n) {
+  constexpr int R = kStepRows;
+  static_assert(R % 2 == 0);
+  for (int i = 0; i < n; i += kChunk) {
+    QV_RINGS_APART
     for (int j = i; j < i + kChunk; ++j) {
-      const std::uint8_t v1 = Third(A0[j] + B0[j] + C0[j]);
-      const std::uint8_t v2 = Third(A1[j] + B1[j] + v1);
-      const std::uint8_t v3 = Third(A2[j] + B2[j] + v2);
-      W1[j] = v1;
-      W2[j] = v2;
-      W3[j] = v3;
-      ALast[j] = Third(A3[j] + B3[j] + v3);
+      // s: rows t - m - 1 .. t - m + R of the stage before pass m
+      TSample s[R + 2];
+      for (int r = 0; r < R; ++r) s[r + 2] = AStep.New[r][j];
+      for (int k = 0; k < D; ++k) {
+        s[0] = AStep.Up2[k][j];
+        s[1] = AStep.Up1[k][j];
+        // two rows at a time share the sum of the two samples between them
+        for (int r = 0; r < R; r += 2) {
+          const unsigned pair = s[r + 1] + s[r + 2];
+          const TSample a = Third(s[r] + pair), b = Third(pair + s[r + 3]);
+          s[r] = a;
+          s[r + 1] = b;
+        }
+        for (int r = R - 1; r >= 0; --r) s[r + 2] = s[r];
+        if (k + 1 < D) {
+          AStep.Keep2[k][j] = s[R];
+          AStep.Keep1[k][j] = s[R + 1];
+        } else {
+          for (int r = 0; r < R; ++r) AStep.Last[r][j] = s[r + 2];
+        }
+      }
     }
-    if (i + kChunk == ABytes) return;
-  }
-  // The short row's loop repeats the body on purpose: a helper lambda capturing the pointers
-  // loses their __restrict, and the chunk loop above then stops vectorising (four times slower).
-  for (; i < ABytes; ++i) {
-    const std::uint8_t v1 = Third(A0[i] + B0[i] + C0[i]);
-    const std::uint8_t v2 = Third(A1[i] + B1[i] + v1);
-    const std::uint8_t v3 = Third(A2[i] + B2[i] + v2);
-    W1[i] = v1;
-    W2[i] = v2;
-    W3[i] = v3;
-    ALast[i] = Third(A3[i] + B3[i] + v3);
   }
 }
 
-// The grey phase of one row of colour samples: g = (B + G + R) div 3 into all three channels.
-QV_KERNEL void GreyRow(const std::uint8_t* __restrict ASrc, std::uint8_t* __restrict ADst, int AWidth) {
-  for (int x = 0; x < AWidth; ++x, ASrc += 3, ADst += 3) {
-    const std::uint8_t g = Third(ASrc[0] + ASrc[1] + ASrc[2]);
-    ADst[0] = ADst[1] = ADst[2] = g;
+QV_KERNEL void DownPasses(int APasses, const TDownStep& AStep, int n) {
+  switch (APasses) {
+    case 1: DownPasses<1>(AStep, n); break;
+    case 2: DownPasses<2>(AStep, n); break;
+    case 3: DownPasses<3>(AStep, n); break;
+    case 4: DownPasses<4>(AStep, n); break;
+    case 5: DownPasses<5>(AStep, n); break;
+    case 6: DownPasses<6>(AStep, n); break;
+    case 7: DownPasses<7>(AStep, n); break;
+    default: DownPasses<kMaxRingPassesDown>(AStep, n); break;
   }
 }
 
-// The grey phase of one row of grey samples: g into all three channels.
-QV_KERNEL void SpreadRow(const std::uint8_t* __restrict ASrc, std::uint8_t* __restrict ADst, int AWidth) {
+// Third in each of eight lanes.
+QV_KERNEL TWide8 Third8(TWide8 s) {
+#if defined(__SSE2__)
+  return reinterpret_cast<TWide8>(_mm_mulhi_epu16(reinterpret_cast<__m128i>(s), _mm_set1_epi16(static_cast<short>(kThirdFactor))));
+#else
+  return s / 3;
+#endif
+}
+
+// The grey phase of the last pass's row, written back to the bitmap's row: g = (B + G + R) div 3
+// into all three channels (C = 3), or the sample itself (C = 1).
+template <int C>
+QV_KERNEL void WriteRow(const TSample* ASrc, std::uint8_t* ADst, int AWidth) {
+  auto make = [&](int x) {
+    if constexpr (C == 3) {
+      const TSample* s = ASrc + 3 * x;
+      const TBlock b{{Narrow16(s), Narrow16(s + 16), Narrow16(s + 32)}};
+      const TVec16 blue = PickBlue(b), green = PickGreen(b), red = PickRed(b);
+      const TWide8 lo = Low(blue) + Low(green) + Low(red), hi = High(blue) + High(green) + High(red);
+      return SpreadGrey(Narrow(Third8(lo), Third8(hi)));
+    } else {
+      return SpreadGrey(Narrow16(ASrc + x));
+    }
+  };
   ForEachBlock(
-      AWidth, [&](int x) { return SpreadGrey(Load16(ASrc + x)); },
-      [&](int x, const TBlock& b) { StoreBlock(ADst + 3 * x, b); },
-      [&](int n) { StorePartial(ADst, 3 * n, SpreadGrey(LoadPartial16(ASrc, n))); });
+      AWidth, make, [&](int x, const TBlock& b) { StoreBlock(ADst + 3 * x, b); },
+      [&](int n) { StorePartial(ADst, 3 * n, make(0)); });
 }
 
-// The blur's scratch memory (Scratch): the sweep, or the grey planes (bytes) with their 16-bit
-// planes; a blur takes one or the other.
+// The blur's scratch memory (Scratch): the sweep's row buffers (16-bit samples) and the grey
+// rows it keeps (bytes).
 struct TBlurScratch;
 
-// APassesAcross >= 0 passes across, 1 <= APassesDown <= kMaxRingPassesDown passes down on the
-// colour samples of ARows, then the grey phase, in place: each row is read before it is written.
-// The passes across run on blocks of rows, one pass over the whole block before the next: a pass
-// reads its row three bytes either side of where the pass before wrote it, and reading bytes
-// just stored that way stalls; a block's worth of rows in between lets the stores settle.
-QV_SWEEP_TARGETS void SweepColour(const TRows& ARows, int APassesAcross, int APassesDown) {
-  const int width = ARows.Width, height = ARows.Height;
-  const int bytes = 3 * width;
-  const int block = std::clamp(kAcrossBlockBytes / bytes, 1, kMaxAcrossBlock);
-  // Two blocks for the passes across; the stage-0 ring with the block and the two rows the first
-  // pass down still needs; three rows per ring of the other passes down but the last; the last
-  // pass's row.
-  // The rows between two passes across hold 16-bit samples (values 0 .. 255 still), two bytes
-  // each, which saves widening and narrowing in between; the rings hold bytes (16-bit rings
-  // were seen to be slower: twice the data to move).
-  const int ring0Rows = block + 2;
-  const int rowCount = 4 * block + ring0Rows + 3 * (APassesDown - 1) + 1;
-  std::uint8_t* const buffer = Scratch<std::uint8_t, TBlurScratch>(static_cast<std::size_t>(bytes) * static_cast<std::size_t>(rowCount));
-  auto row = [&](int index) { return buffer + static_cast<std::ptrdiff_t>(bytes) * index; };
-  auto across = [&](int b, int r) { return reinterpret_cast<std::uint16_t*>(row(2 * (b * block + r))); };
-  // Stage 0 is the rows across (ring0), stage k >= 1 pass down k (ring); stage k's row r is in
-  // its ring.
-  auto ring0 = [&](int r) { return row(4 * block + r % ring0Rows); };
-  auto ring = [&](int k, int r) { return row(4 * block + ring0Rows + 3 * (k - 1) + r % 3); };
-  std::uint8_t* const last = row(rowCount - 1);
+// The rows of a block for the passes across, n samples per row.
+QV_KERNEL int AcrossBlock(int n) { return std::clamp(kAcrossBlockSamples / n, 1, kMaxAcrossBlock); }
 
-  // At step t, pass down k makes its row t - k, whose neighbour below (row t - k + 1 of stage
-  // k - 1) was made earlier in the same step; the rows across are made a block ahead.
-  for (int t = 0; t < height + APassesDown; ++t) {
-    if (t < height && t % block == 0) {
-      const int end = std::min(t + block, height);
-      if (APassesAcross == 0)
-        for (int r = t; r < end; ++r) std::memcpy(ring0(r), ARows.Row(r), static_cast<std::size_t>(bytes));
-      for (int pass = 0; pass < APassesAcross; ++pass)
-        for (int r = t; r < end; ++r) {
-          const bool first = pass == 0, final = pass == APassesAcross - 1;
-          if (first && final) AcrossRadius1(ARows.Row(r), ring0(r), width);
-          else if (first) AcrossRadius1(ARows.Row(r), across(0, r - t), width);
-          else if (final) AcrossRadius1(across((pass - 1) % 2, r - t), ring0(r), width);
-          else AcrossRadius1(across((pass - 1) % 2, r - t), across(pass % 2, r - t), width);
+// The grey rows kept for a colour sweep that takes over from a grey one: enough for the rows the
+// grey sweep has read beyond the last one it wrote (a step and a block of the passes across), and
+// the passes down above that.
+QV_KERNEL int KeptRows(int AWidth, int APassesDown) { return 2 * APassesDown + kStepRows + AcrossBlock(AWidth) + 1; }
+
+// APassesAcross >= 0 passes across, 1 <= APassesDown <= kMaxRingPassesDown passes down on C
+// samples per pixel of ARows, then the grey phase, in place: each row is read before it is
+// written.
+// The grey sweep (C = 1) stops at the first row that is not grey and returns the number of rows
+// it has written (all of them if it does not stop); the rows it read it keeps as grey bytes.
+// The colour sweep (C = 3) then writes from row AFrom on. It starts APassesDown rows above
+// (or at the top), with those rows taken from the kept ones: a pass down is wrong only in its
+// first row there, which repeats itself instead of the row above, and each pass spreads that one
+// row further, so the last pass's rows from AFrom on are exact.
+template <int C>
+QV_KERNEL int Sweep(const TRows& ARows, int APassesAcross, int APassesDown, int AFrom) {
+  constexpr int R = kStepRows;
+  const int width = ARows.Width, height = ARows.Height, down = APassesDown;
+  const int top = std::max(AFrom - down, 0);
+  const int n = C * width;
+  // An odd number of chunks from one row to the next: rows a power of two apart in memory would
+  // share the cache's sets.
+  const std::ptrdiff_t stride = Chunked(n) + 2 * kChunk + (Chunked(n) / kChunk % 2 == 0 ? kChunk : 0);
+  const int block = AcrossBlock(n);
+  // Two rows per row of a block for the passes across; the stage-0 ring: a block made while a
+  // step's rows and the two above them are still needed; R + 2 rows per ring of the other passes
+  // down but the last; the last pass's R rows.
+  const int ring0Rows = block + R + 2, ringRows = R + 2;
+  const int rowCount = 2 * block + ring0Rows + ringRows * (down - 1) + R;
+  TSample* const buffer =
+      Scratch<TSample, TBlurScratch>(static_cast<std::size_t>(stride) * static_cast<std::size_t>(rowCount));
+  auto row = [&](int index) { return buffer + stride * index + kChunk; };
+  auto across = [&](int b, int r) { return row(2 * r + b); };
+  // Stage 0 is the rows across (ring0), stage k >= 1 pass down k; stage k's row r is in its ring.
+  auto stage = [&](int k, int r) {
+    return k == 0 ? row(2 * block + r % ring0Rows) : row(2 * block + ring0Rows + ringRows * (k - 1) + r % ringRows);
+  };
+  auto last = [&](int i) { return row(rowCount - R + i); };
+  // The colour sweep asks for the same size as the grey one before it, so it finds their rows.
+  const int keptRows = KeptRows(width, down);
+  std::uint8_t* const kept =
+      Scratch<std::uint8_t, TBlurScratch>(static_cast<std::size_t>(width) * static_cast<std::size_t>(keptRows));
+  auto keptRow = [&](int r) { return kept + static_cast<std::ptrdiff_t>(width) * (r % keptRows); };
+
+  // The rows across up to row AEnd - 1, a block at a time (inlined, so built for each processor);
+  // false when the grey sweep meets a row that is not grey.
+  int made = top;
+  auto makeRows = [&](int AEnd) QV_INLINE_LAMBDA {
+    for (; made < AEnd; made = std::min(made + block, height)) {
+      const int end = std::min(made + block, height);
+      for (int r = made; r < end; ++r) {
+        TSample* const dst = APassesAcross == 0 ? stage(0, r) : across(0, r - made);
+        if constexpr (C == 1) {
+          if (!ReadGreyRow(ARows.Row(r), dst, keptRow(r), width)) return false;
+        } else if (r < AFrom) {
+          ReadKeptRow(keptRow(r), dst, width);
+        } else {
+          ReadRow(ARows.Row(r), dst, width);
         }
+      }
+      for (int pass = 0; pass < APassesAcross; ++pass)
+        for (int r = made; r < end; ++r)
+          AcrossRow<C>(across(pass % 2, r - made),
+                       pass == APassesAcross - 1 ? stage(0, r) : across((pass + 1) % 2, r - made), n);
     }
-    if (APassesDown == 4 && t >= 5 && t < height) {
-      DownRadius1x4(ring0(t - 2), ring0(t - 1), ring0(t), ring(1, t - 3), ring(1, t - 2), ring(1, t - 1),
-                    ring(2, t - 4), ring(2, t - 3), ring(2, t - 2), ring(3, t - 5), ring(3, t - 4), ring(3, t - 3),
-                    last, bytes);
-      GreyRow(last, ARows.Row(t - 4), width);
+    return true;
+  };
+
+  // At step t, pass down k makes its rows from t - k on; the row below the first of them (row
+  // t - k + 1 of stage k - 1) is made earlier in the same step. Before step t, the rows above
+  // t - down are written.
+  for (int t = top; t < height + down;) {
+    if (t > top + down && t + R <= height) {
+      if (!makeRows(t + R)) return t - down;
+      TDownStep step;
+      for (int r = 0; r < R; ++r) {
+        step.New[r] = stage(0, t + r);
+        step.Last[r] = last(r);
+      }
+      for (int k = 1; k <= down; ++k) {
+        step.Up2[k - 1] = stage(k - 1, t - k - 1);
+        step.Up1[k - 1] = stage(k - 1, t - k);
+        if (k < down) {
+          step.Keep2[k - 1] = stage(k, t - k + R - 2);
+          step.Keep1[k - 1] = stage(k, t - k + R - 1);
+        }
+      }
+      DownPasses(down, step, n);
+      for (int r = 0; r < R; ++r)
+        if (t - down + r >= AFrom) WriteRow<C>(last(r), ARows.Row(t - down + r), width);
+      t += R;
       continue;
     }
-    for (int k = 1; k <= APassesDown; ++k) {
+    if (t < height && !makeRows(t + 1)) return std::max(t - down, 0);
+    for (int k = 1; k <= down; ++k) {
       const int r = t - k;
-      if (r < 0 || r >= height) continue;
-      const int up = r > 0 ? r - 1 : r, down = r + 1 < height ? r + 1 : r;
-      auto stage = [&](int s, int q) { return s == 0 ? ring0(q) : ring(s, q); };
-      DownRadius1(stage(k - 1, up), stage(k - 1, r), stage(k - 1, down), k == APassesDown ? last : ring(k, r), bytes);
+      if (r < top || r >= height) continue;
+      DownRow(stage(k - 1, std::max(r - 1, top)), stage(k - 1, r), stage(k - 1, std::min(r + 1, height - 1)),
+              k == down ? last(0) : stage(k, r), n);
     }
-    if (const int r = t - APassesDown; r >= 0) GreyRow(last, ARows.Row(r), width);
+    if (t - down >= AFrom) WriteRow<C>(last(0), ARows.Row(t - down), width);
+    ++t;
   }
+  return height;
+}
+
+QV_SWEEP_TARGETS int SweepGrey(const TRows& ARows, int APassesAcross, int APassesDown) {
+  return Sweep<1>(ARows, APassesAcross, APassesDown, 0);
+}
+
+QV_SWEEP_TARGETS void SweepColour(const TRows& ARows, int APassesAcross, int APassesDown, int AFrom) {
+  Sweep<3>(ARows, APassesAcross, APassesDown, AFrom);
 }
 
 // ---------------------------------------------------------------------------------------------
-// The three channels of a grey mask are equal and stay equal through every pass, so one of them
-// is blurred and spread to all three (its grey (3g) div 3 is g itself).
-// A grey mask is blurred as a plane of one sample per pixel, AWidth x AHeight, row y at
-// y * AWidth, small enough (a button's mask) to stay in the cache between passes. Each pass is
-// then one long loop over the plane into a second plane, and the few samples at the plane's
-// edges that a long loop gets wrong are made again from the same plane. Between two passes the
-// samples are 16-bit (values 0 .. 255 still), which saves widening and narrowing.
-
-// One pass across: every sample from its neighbours along the plane as if it were one line,
-// then the first and last sample of every row, whose outer neighbour is itself.
-template <class TIn, class TOut>
-QV_KERNEL void AcrossPlane(const TIn* __restrict ASrc, TOut* __restrict ADst, int AWidth, int AHeight) {
-  const std::ptrdiff_t n = static_cast<std::ptrdiff_t>(AWidth) * AHeight;
-  if (AWidth == 1) {
-    for (std::ptrdiff_t i = 0; i < n; ++i) ADst[i] = static_cast<TOut>(ASrc[i]);
-    return;
-  }
-  if (n > 2) DownRadius1(ASrc, ASrc + 1, ASrc + 2, ADst + 1, static_cast<int>(n - 2));
-  for (std::ptrdiff_t r = 0; r < n; r += AWidth) {
-    const TIn* s = ASrc + r;
-    ADst[r] = Third(2u * s[0] + s[1]);
-    ADst[r + AWidth - 1] = Third(s[AWidth - 2] + 2u * s[AWidth - 1]);
-  }
-}
-
-// One pass down: the rows between the first and the last as one long loop, then those two,
-// whose outer neighbour is themselves.
-template <class TIn, class TOut>
-QV_KERNEL void DownPlane(const TIn* __restrict ASrc, TOut* __restrict ADst, int AWidth, int AHeight) {
-  if (AHeight == 1) {
-    for (int i = 0; i < AWidth; ++i) ADst[i] = static_cast<TOut>(ASrc[i]);
-    return;
-  }
-  const std::ptrdiff_t lastRow = static_cast<std::ptrdiff_t>(AWidth) * (AHeight - 1);
-  if (AHeight > 2)
-    DownRadius1(ASrc, ASrc + AWidth, ASrc + 2 * AWidth, ADst + AWidth, static_cast<int>(lastRow - AWidth));
-  DownRadius1(ASrc, ASrc, ASrc + AWidth, ADst, AWidth);
-  DownRadius1(ASrc + lastRow - AWidth, ASrc + lastRow, ASrc + lastRow, ADst + lastRow, AWidth);
-}
-
-template <class TIn, class TOut>
-QV_KERNEL void PlanePass(bool AAcross, const TIn* ASrc, TOut* ADst, int AWidth, int AHeight) {
-  if (AAcross) AcrossPlane(ASrc, ADst, AWidth, AHeight);
-  else DownPlane(ASrc, ADst, AWidth, AHeight);
-}
-
-// APassesAcross passes across, then APassesDown >= 1 down, from the byte plane A through the
-// 16-bit planes P and Q into the byte plane B, then every sample spread to the three channels
-// of AOut's pixel.
-QV_SWEEP_TARGETS void BlurPlane(const std::uint8_t* A, std::uint16_t* P, std::uint16_t* Q, std::uint8_t* B,
-                                const TRows& AOut, int APassesAcross, int APassesDown) {
-  const int w = AOut.Width, h = AOut.Height;
-  const int passes = APassesAcross + APassesDown;
-  for (int pass = 0; pass < passes; ++pass) {
-    const bool across = pass < APassesAcross, first = pass == 0, final = pass == passes - 1;
-    if (first && final) PlanePass(across, A, B, w, h);
-    else if (first) PlanePass(across, A, P, w, h);
-    else if (final) PlanePass(across, P, B, w, h);
-    else {
-      PlanePass(across, P, Q, w, h);
-      std::swap(P, Q);
-    }
-  }
-  for (int y = 0; y < h; ++y) SpreadRow(B + static_cast<std::ptrdiff_t>(y) * w, AOut.Row(y), w);
-}
-
 // White stays white through every pass and the grey phase, so only the part of the bitmap
 // that the non-white pixels can reach needs the work: their bounding box, widened by the passes
 // across at the sides and by the passes down at the top and bottom. Within that part the blur
@@ -333,8 +436,6 @@ QV_SWEEP_TARGETS void BlurPlane(const std::uint8_t* A, std::uint16_t* P, std::ui
 struct TPart {
   int X0, Y0, X1, Y1;
 };
-
-using TWords2 = std::uint64_t __attribute__((vector_size(16)));
 
 // Eight bytes as one word whose lowest byte is the first of them; a byte that is not 0xFF sets
 // bits in ~word, the lowest of them in the first such byte and the highest in the last.
@@ -364,118 +465,35 @@ QV_KERNEL int LastNonWhite(const std::uint8_t* p, int n) {
   return i - 1;
 }
 
-// The blue bytes of every pixel into APlane (row y at APlane + y * Width), while checking that
-// every pixel is grey (B = G = R): kNotGrey, at the first row that has one that is not. A block
-// of 16 pixels is grey when its bytes equal its blue bytes spread to three channels again.
-// Otherwise kInk with the bounding box of the samples that are not white (AInk, in pixels,
-// X1 and Y1 one past the end), or kAllWhite. The first block of a row that has ink holds the
-// row's first inked sample, the last one its last.
-enum class TGreyPlane { kNotGrey, kAllWhite, kInk };
-
-QV_SWEEP_TARGETS TGreyPlane GreyPlane(const TRows& ARows, std::uint8_t* APlane, TPart& AInk) {
-  const int width = ARows.Width;
-  AInk = TPart{width, -1, -1, -1};
-  for (int y = 0; y < ARows.Height; ++y) {
-    const std::uint8_t* src = ARows.Row(y);
-    std::uint8_t* dst = APlane + static_cast<std::ptrdiff_t>(y) * width;
-    TVec16 differ = {};
-    int firstInked = -1, lastInked = -1;
-    auto check = [&](const TBlock& b, int at) {
-      const TVec16 g = PickBlue(b);
-      const TBlock s = SpreadGrey(g);
-      differ |= (b.V[0] ^ s.V[0]) | (b.V[1] ^ s.V[1]) | (b.V[2] ^ s.V[2]);
-      const TWords2 ink = reinterpret_cast<TWords2>(~g);
-      if ((ink[0] | ink[1]) != 0) {
-        if (firstInked < 0) firstInked = at;
-        lastInked = at;
-      }
-      return g;
-    };
-    if (width < kBlockPixels) {
-      // One block whose missing pixels are black, which is grey, and which the bounds below
-      // never reach past the row's end.
-      StorePartial16(dst, width, check(LoadPartial(src, 3 * width), 0));
-    } else {
-      // The last block ends at the row's end, overlapping the one before.
-      for (int x = 0; x < width; x += kBlockPixels) {
-        const int at = std::min(x, width - kBlockPixels);
-        Store16(dst + at, check(LoadBlock(src + 3 * at), at));
-      }
-    }
-    const TWords2 differs = reinterpret_cast<TWords2>(differ);
-    if ((differs[0] | differs[1]) != 0) return TGreyPlane::kNotGrey;
-    if (firstInked < 0) continue;
-    const int blockEnd = std::min(width - firstInked, kBlockPixels);
-    const int first = firstInked + FirstNonWhite(dst + firstInked, blockEnd);
-    if (first >= width) continue;  // only the missing pixels of a short row were black
-    const int last = lastInked + LastNonWhite(dst + lastInked, std::min(width - lastInked, kBlockPixels));
-    AInk.X0 = std::min(AInk.X0, first);
-    AInk.X1 = std::max(AInk.X1, last + 1);
-    if (AInk.Y0 < 0) AInk.Y0 = y;
-    AInk.Y1 = y + 1;
-  }
-  return AInk.Y0 < 0 ? TGreyPlane::kAllWhite : TGreyPlane::kInk;
-}
-
-// The part of AWidth pixels of C bytes per row, row y at ABase + y * AStep, that the non-white
-// bytes reach; false when all is white.
-template <int C>
-QV_KERNEL bool NonWhitePart(const std::uint8_t* ABase, std::ptrdiff_t AStep, int AWidth, int AHeight,
-                            int APassesAcross, int APassesDown, TPart& APart) {
-  const int bytes = C * AWidth;
+// The bounding box of the pixels that are not white (AInk); false when all is white.
+QV_SWEEP_TARGETS bool InkPart(const TRows& ARows, TPart& AInk) {
+  const int bytes = 3 * ARows.Width;
   int left = bytes, right = -1, top = -1, bottom = -1;
-  for (int y = 0; y < AHeight; ++y) {
-    const std::uint8_t* p = ABase + static_cast<std::ptrdiff_t>(y) * AStep;
+  for (int y = 0; y < ARows.Height; ++y) {
+    const std::uint8_t* p = ARows.Row(y);
     const int first = FirstNonWhite(p, bytes);
     if (first == bytes) continue;
-    const int last = LastNonWhite(p, bytes);
     left = std::min(left, first);
-    right = std::max(right, last);
+    right = std::max(right, LastNonWhite(p, bytes));
     if (top < 0) top = y;
     bottom = y;
   }
   if (top < 0) return false;
-  APart = TPart{std::max(left / C - APassesAcross, 0), std::max(top - APassesDown, 0),
-                std::min(right / C + 1 + APassesAcross, AWidth), std::min(bottom + 1 + APassesDown, AHeight)};
+  AInk = TPart{left / 3, top, right / 3 + 1, bottom + 1};
   return true;
-}
-
-QV_SWEEP_TARGETS bool NonWhiteColour(const TRows& ARows, int APassesAcross, int APassesDown, TPart& APart) {
-  return NonWhitePart<3>(ARows.Base, ARows.Step, ARows.Width, ARows.Height, APassesAcross, APassesDown, APart);
-}
-
-// The rows of the part of ARows.
-TRows PartOf(const TRows& ARows, const TPart& APart) {
-  return TRows{ARows.Row(APart.Y0) + 3 * static_cast<std::ptrdiff_t>(APart.X0), ARows.Step, APart.X1 - APart.X0,
-               APart.Y1 - APart.Y0};
 }
 
 // Radius 1 with APasses across and APasses + 1 down, 0 <= APasses < kMaxRingPassesDown.
 void BlurRadius1(const TRows& ARows, int APasses) {
   const int down = APasses + 1;
-  TPart part{};
-  // The grey plane of the whole bitmap, then the planes of its non-white part for the passes:
-  // bytes A, 16-bit P and Q, bytes B.
-  const std::size_t size = static_cast<std::size_t>(ARows.Width) * static_cast<std::size_t>(ARows.Height);
-  std::uint8_t* const plane = Scratch<std::uint8_t, TBlurScratch>(3 * size);
-  switch (GreyPlane(ARows, plane, part)) {
-    case TGreyPlane::kAllWhite: return;
-    case TGreyPlane::kNotGrey: break;
-    case TGreyPlane::kInk: {
-      part = TPart{std::max(part.X0 - APasses, 0), std::max(part.Y0 - down, 0), std::min(part.X1 + APasses, ARows.Width),
-                   std::min(part.Y1 + down, ARows.Height)};
-      const TRows out = PartOf(ARows, part);
-      std::uint8_t* const a = plane + size;
-      for (int y = 0; y < out.Height; ++y)
-        std::memcpy(a + static_cast<std::ptrdiff_t>(y) * out.Width,
-                    plane + static_cast<std::ptrdiff_t>(part.Y0 + y) * ARows.Width + part.X0,
-                    static_cast<std::size_t>(out.Width));
-      std::uint16_t* const p = Scratch<std::uint16_t, TBlurScratch>(2 * size);
-      BlurPlane(a, p, p + size, a + size, out, APasses, down);
-      return;
-    }
-  }
-  if (NonWhiteColour(ARows, APasses, down, part)) SweepColour(PartOf(ARows, part), APasses, down);
+  TPart ink{};
+  if (!InkPart(ARows, ink)) return;
+  const TRows part{ARows.Row(std::max(ink.Y0 - down, 0)) + 3 * static_cast<std::ptrdiff_t>(std::max(ink.X0 - APasses, 0)),
+                   ARows.Step, std::min(ink.X1 + APasses, ARows.Width) - std::max(ink.X0 - APasses, 0),
+                   std::min(ink.Y1 + down, ARows.Height) - std::max(ink.Y0 - down, 0)};
+  // A bitmap is taken as grey until a row shows otherwise; the colour sweep takes over there.
+  if (const int written = SweepGrey(part, APasses, down); written < part.Height)
+    SweepColour(part, APasses, down, written);
 }
 
 }  // namespace

@@ -94,6 +94,13 @@ QV_KERNEL TVec16 PickBlue(const TBlock& b) {
   return __builtin_shufflevector(t, b.V[2], 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 17, 20, 23, 26, 29);
 }
 
+// The green bytes of a block: out[i] = byte 3i + 1.
+QV_KERNEL TVec16 PickGreen(const TBlock& b) {
+  // bytes 1, 4, .. 31 from the first two vectors, then 34, 37, .. 46 (2, 5, .. 14 of the third)
+  const TVec16 t = __builtin_shufflevector(b.V[0], b.V[1], 1, 4, 7, 10, 13, 16, 19, 22, 25, 28, 31, 0, 0, 0, 0, 0);
+  return __builtin_shufflevector(t, b.V[2], 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 18, 21, 24, 27, 30);
+}
+
 // The red bytes of a block: out[i] = byte 3i + 2.
 QV_KERNEL TVec16 PickRed(const TBlock& b) {
   // bytes 2, 5, .. 29 from the first two vectors, then 32, 35, .. 47 (0, 3, .. 15 of the third)

@@ -239,6 +239,39 @@ TEST(BlurBitmap, GreyMasksMatchDirectBoxBlur) {
   }
 }
 
+// A grey mask is blurred one sample per pixel until a row shows a pixel that is not grey; the
+// colour blur takes over from there on the rows not yet written. One such pixel in a mask of grey
+// levels, or in black marks on white: in the first rows, in rows the grey blur reads far ahead of
+// those it writes, at the ends of rows, in the last row; widths around the 16-pixel blocks and the
+// 32-sample chunks; every number of passes down from 1 to 8.
+TEST(BlurBitmap, GreyMaskWithOneColourPixelMatchesDirectBoxBlur) {
+  struct Case {
+    int Width, Height, Passes;
+    bool Sparse;
+    int X, Y;
+  };
+  const Case cases[] = {
+      {17, 60, 3, false, 0, 0},   {17, 60, 3, false, 16, 1},  {33, 60, 3, false, 5, 21},
+      {33, 60, 3, true, 32, 38},  {15, 61, 3, false, 14, 59}, {89, 26, 3, false, 44, 13},
+      {89, 26, 3, true, 88, 25},  {130, 45, 3, false, 64, 30}, {47, 50, 0, false, 20, 33},
+      {47, 50, 1, true, 46, 41},  {16, 70, 6, false, 3, 52},  {31, 70, 7, false, 30, 40},
+      {31, 70, 7, true, 0, 69},   {1, 40, 3, false, 0, 25},   {200, 9, 2, false, 199, 4},
+  };
+  std::mt19937 rng(5);
+  for (const Case& c : cases) {
+    std::vector<TColor> mask(static_cast<size_t>(c.Width) * static_cast<size_t>(c.Height), clWhite);
+    for (TColor& px : mask)
+      if (!c.Sparse || rng() % 7 == 0) px = Grey(static_cast<int>(rng() % 256));
+    TColor& odd = mask[static_cast<size_t>(c.Y * c.Width + c.X)];
+    odd = RGB(GetRValue(odd) ^ 0x5A, GetGValue(odd), GetBValue(odd));
+    auto bmp = MakeBitmap(c.Width, c.Height, mask);
+    BlurBitmap(bmp.get(), 1, c.Passes);
+    EXPECT_EQ(Pixels(*bmp), ReferenceBlur(ToImage(c.Width, c.Height, mask), 1, c.Passes))
+        << c.Width << "x" << c.Height << " passes " << c.Passes << (c.Sparse ? " sparse" : "") << " colour pixel at "
+        << c.X << "," << c.Y;
+  }
+}
+
 TEST(BlurBitmap, BelowLimitsLeavesBitmapAlone) {
   struct Case {
     const char* Name;
