@@ -60,6 +60,13 @@ void Print(const std::string& text) {
   }
 }
 
+// Says why standard output failed, if it did; true when it did.
+bool OutputFailed() {
+  if (gOutputError == 0) return false;
+  std::fprintf(stderr, "qvdemo: cannot write to standard output: %s\n", std::strerror(gOutputError));
+  return true;
+}
+
 const std::string& AlignmentName(TPopupAlignment a) { return PopupAlignmentNames()[a]; }
 
 TMouseButton ButtonOf(int b) { return b == 1 ? mbRight : b == 2 ? mbMiddle : mbLeft; }
@@ -138,7 +145,10 @@ int ParseDriverOptions(int argc, char** argv, TDriverOptions& o) {
     if (a == "--events" && value(o.Events)) continue;
     if (a == "--trace") { o.Trace = true; continue; }
     if (a == "--dump-form") { o.DumpForm = true; continue; }
-    if (a == "--help" || a == "-h") { std::fputs(kUsage, stdout); return 0; }
+    if (a == "--help" || a == "-h") {
+      Print(kUsage);
+      return OutputFailed() ? 2 : 0;
+    }
     std::fprintf(stderr, "qvdemo: unknown or incomplete option '%s' (file names may not be empty)\n%s", a.c_str(), kUsage);
     return 2;
   }
@@ -192,10 +202,7 @@ int RunDriver(const TDriverOptions& o) {
     status = 2;
   }
   if (status == 0 && o.DumpForm) Print(WriteComponent(*form));
-  if (status == 0 && gOutputError != 0) {
-    std::fprintf(stderr, "qvdemo: cannot write to standard output: %s\n", std::strerror(gOutputError));
-    status = 2;
-  }
+  if (status == 0 && OutputFailed()) status = 2;
   if (status == 0 && !o.Screenshot.empty()) {
     if (const std::string why = SaveScreenshot(*form, o.Screenshot); !why.empty()) {
       std::fprintf(stderr, "qvdemo: cannot write %s: %s\n", o.Screenshot.c_str(), why.c_str());

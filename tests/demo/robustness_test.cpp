@@ -102,6 +102,7 @@ TEST(Robustness, OutputFailuresExitWith2AndSayWhy) {
        "cannot write to standard output: No space left on device"},
       {"trace to a full device", "printf 'move 13 15\\nclick 13 15\\n' | $QVDEMO --trace --events - > /dev/full", 2,
        "cannot write to standard output: No space left on device"},
+      {"help to a full device", "$QVDEMO --help > /dev/full", 2, "cannot write to standard output: No space left on device"},
       {"no such folder", "$QVDEMO --screenshot none/x.png", 2, "cannot write none/x.png: no such folder"},
       {"unknown format", "$QVDEMO --screenshot x.xyz; s=$?; test ! -e x.xyz && exit $s", 2,
        "cannot write x.xyz: unknown image format '.xyz'"},
