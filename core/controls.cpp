@@ -457,7 +457,10 @@ void TWinControl::Loaded() {
   FLastResizeW = ClientWidth();
   FLastResizeH = ClientHeight();
   Realign();
-  if (FParent) FParent->Realign();  // it may have waited for this child
+  // The parent's placing may have waited for this child. A form description clears every
+  // component's loading state before the first Loaded, so the parent's own Loaded has placed
+  // them all and its children need not place them again, one full placing each.
+  if (FParent && FParent->FRealignWaiting) FParent->Realign();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -43,7 +43,12 @@ bool TWinControl::ChildrenLoading() const {
 // position (top by Top, bottom by bottom edge from below, left by Left, right by right edge from
 // the right), ties in creation order; then the anchored children with alNone.
 void TWinControl::Realign() {
-  if (FAligning || HasState(csLoading) || HasState(csDestroying) || ChildrenLoading()) return;
+  if (FAligning || HasState(csDestroying)) return;
+  if (HasState(csLoading) || ChildrenLoading()) {
+    FRealignWaiting = true;  // done when the loading ends (Loaded)
+    return;
+  }
+  FRealignWaiting = false;
   FAligning = true;
   struct TDone {
     bool& flag;

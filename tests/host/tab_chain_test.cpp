@@ -16,6 +16,8 @@
 #include <QvControls/forms.h>
 #include <QvControls/host.h>
 #include <QvControls/qvGlassButton.h>
+#include <QvControls/qvRegister.h>
+#include <QvControls/streaming.h>
 
 #include "work_count_p.h"
 
@@ -181,6 +183,32 @@ TBuildWork BuildForm(int n, TWindows windows) {
 }
 
 }  // namespace
+
+// The same form read from a description: n glass buttons and an anchored panel, every one placed
+// once the whole description is read.
+std::uint64_t ReadFormSteps(int n) {
+  RegisterQvControls();
+  std::string text = "object Form1: TForm\n  ClientWidth = 800\n  ClientHeight = 600\n";
+  text += "  object top: TPanel\n    Align = alTop\n  end\n";
+  for (int i = 0; i < n; ++i) {
+    const std::string k = std::to_string(i);
+    text.append("  object b").append(k).append(": TqvGlassButton\n    Left = ").append(std::to_string(4 + (i % 10) * 78));
+    text.append("\n    Top = ").append(std::to_string(40 + (i / 10) * 28)).append("\n    Width = 75\n    Height = 25\n");
+    text.append("    Caption = 'Button ").append(k).append("'\n    TabStop = True\n  end\n");
+  }
+  text += "end\n";
+  const std::uint64_t before = detail::WorkCount().ChildSteps;
+  TForm form(nullptr);
+  ReadComponent(text, form);
+  EXPECT_EQ(form.ControlCount(), n + 1);
+  return detail::WorkCount().ChildSteps - before;
+}
+
+TEST(TabChain, ReadingAFormCostsWorkInProportionToItsControls) {
+  const std::uint64_t small = ReadFormSteps(250), large = ReadFormSteps(2000);
+  ASSERT_GT(small, 0u);
+  EXPECT_LE(static_cast<double>(large) / static_cast<double>(small), 8.5);
+}
 
 TEST(TabChain, BuildingAndFreeingAFormCostsWorkInProportionToItsControls) {
   for (TWindows windows : {TWindows::First, TWindows::Last}) {

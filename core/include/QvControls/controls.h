@@ -361,6 +361,7 @@ class QV_EXPORT TWinControl : public TControl {
   bool FTabStop = false;
   int FTabOrderWanted = -1;  // recorded while loading (or before there is a parent)
   bool FAligning = false;    // Realign is placing the children
+  bool FRealignWaiting = false;  // a Realign waited for this control or a child to be loaded
   bool FInPaint = false;     // the WM_PAINT path of a Qt paint is running
   mutable bool FParamsValid = false;
   mutable TCreateParams FParams;
