@@ -6,11 +6,14 @@
 //   Forms/first/stock/n    the same with the stock form
 //   Forms/repaint/glass/n  a shown form: every control marked stale, then one frame
 //   Forms/repaint/stock/n  a shown stock form: one frame (QWidget::grab paints every widget)
+//   Forms/…/styled/n       the same steps with the styled stock buttons of the whole-program peer
+//                          (stockqt::MakeButtonGrid: the style sheet and a drop shadow each)
 // The stock buttons carry Qt's default style; they have no shadow and no glass face.
 #include <QPixmap>
 
 #include "button_forms.h"
 #include "qt_bench.h"
+#include "stock_widgets.h"
 
 using namespace qv;
 using namespace qvbench;
@@ -68,6 +71,33 @@ void RepaintStock(benchmark::State& state) {
   }
 }
 
+std::unique_ptr<QWidget> StyledButtonForm(int n) { return std::unique_ptr<QWidget>(stockqt::MakeButtonGrid(n, true)); }
+
+void BuildStyled(benchmark::State& state) {
+  for (auto _ : state) {
+    auto form = StyledButtonForm(static_cast<int>(state.range(0)));
+    benchmark::DoNotOptimize(form.get());
+  }
+}
+
+void FirstStyled(benchmark::State& state) {
+  for (auto _ : state) {
+    auto form = StyledButtonForm(static_cast<int>(state.range(0)));
+    ShowStock(form.get());
+    QPixmap pm = form->grab();
+    benchmark::DoNotOptimize(pm.cacheKey());
+  }
+}
+
+void RepaintStyled(benchmark::State& state) {
+  auto form = StyledButtonForm(static_cast<int>(state.range(0)));
+  ShowStock(form.get());
+  for (auto _ : state) {
+    QPixmap pm = form->grab();
+    benchmark::DoNotOptimize(pm.cacheKey());
+  }
+}
+
 void Sizes(benchmark::internal::Benchmark* b) {
   b->Arg(250)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond)->UseRealTime();
 }
@@ -82,6 +112,9 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("Forms/first/stock", FirstStock)->Apply(Sizes);
     benchmark::RegisterBenchmark("Forms/repaint/glass", RepaintGlass)->Apply(Sizes);
     benchmark::RegisterBenchmark("Forms/repaint/stock", RepaintStock)->Apply(Sizes);
+    benchmark::RegisterBenchmark("Forms/build/styled", BuildStyled)->Apply(Sizes);
+    benchmark::RegisterBenchmark("Forms/first/styled", FirstStyled)->Apply(Sizes);
+    benchmark::RegisterBenchmark("Forms/repaint/styled", RepaintStyled)->Apply(Sizes);
     return [] {};
   });
 }

@@ -15,27 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "button_grid.h"
 #include "stock_widgets.h"
-
-namespace {
-
-QWidget* MakeGrid(int n, bool shadows) {
-  using namespace qvbench::grid;
-  auto* w = new QWidget;
-  w->setWindowTitle("stock Qt buttons");
-  w->setStyleSheet(stockqt::kStyleSheet);
-  w->resize(kFormW, FormHeight(n));
-  for (int i = 0; i < n; ++i) {
-    const QRect r(ButtonX(i), ButtonY(i), kButtonW, kButtonH);
-    QPushButton* b = stockqt::MakeButton(w, QString::fromStdString(CaptionOf(i)), r, false);
-    if (!shadows) b->setGraphicsEffect(nullptr);
-    b->setFocusPolicy(Qt::TabFocus);
-  }
-  return w;
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   int buttons = 0;  // 0: the demo form's layout
@@ -59,7 +39,7 @@ int main(int argc, char** argv) {
   }
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
-  QWidget* window = buttons > 0 ? MakeGrid(buttons, shadows) : stockqt::MakeStockWindow();
+  QWidget* window = buttons > 0 ? stockqt::MakeButtonGrid(buttons, shadows) : stockqt::MakeStockWindow();
   window->show();
   (void)QTest::qWaitForWindowExposed(window);
   window->activateWindow();
