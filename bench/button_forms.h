@@ -1,6 +1,6 @@
-// Forms of n buttons in the grid of button_grid.h: a TForm of glass buttons and a QWidget of
-// stock QPushButtons (Qt's default style), both with every button a tab stop. Shared by
-// forms_bench and forms_memory.
+// Forms of n buttons in the grid of button_grid.h: a TForm of glass buttons, a QWidget of
+// stock QPushButtons in Qt's default style, and one of styled stock buttons with shadows (the
+// whole-program peer's), every button a tab stop. Shared by forms_bench and forms_memory.
 #pragma once
 
 #include <QPushButton>
@@ -13,6 +13,7 @@
 #include <QvControls/qvGlassButton.h>
 
 #include "button_grid.h"
+#include "stock_widgets.h"
 
 namespace qvbench {
 
@@ -41,6 +42,10 @@ inline std::unique_ptr<QWidget> StockButtonForm(int n) {
     b->setFocusPolicy(Qt::TabFocus);
   }
   return form;
+}
+
+inline std::unique_ptr<QWidget> StyledButtonForm(int n) {
+  return std::unique_ptr<QWidget>(stockqt::MakeButtonGrid(n, true));
 }
 
 }  // namespace qvbench

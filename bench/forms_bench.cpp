@@ -13,23 +13,17 @@
 
 #include "button_forms.h"
 #include "qt_bench.h"
-#include "stock_widgets.h"
 
 using namespace qv;
 using namespace qvbench;
 
 namespace {
 
-void BuildGlass(benchmark::State& state) {
+// Made and freed, with either kind of form.
+template <auto MakeForm>
+void Build(benchmark::State& state) {
   for (auto _ : state) {
-    auto form = GlassButtonForm(static_cast<int>(state.range(0)));
-    benchmark::DoNotOptimize(form.get());
-  }
-}
-
-void BuildStock(benchmark::State& state) {
-  for (auto _ : state) {
-    auto form = StockButtonForm(static_cast<int>(state.range(0)));
+    auto form = MakeForm(static_cast<int>(state.range(0)));
     benchmark::DoNotOptimize(form.get());
   }
 }
@@ -43,9 +37,10 @@ void FirstGlass(benchmark::State& state) {
   }
 }
 
+template <auto MakeForm>
 void FirstStock(benchmark::State& state) {
   for (auto _ : state) {
-    auto form = StockButtonForm(static_cast<int>(state.range(0)));
+    auto form = MakeForm(static_cast<int>(state.range(0)));
     ShowStock(form.get());
     QPixmap pm = form->grab();
     benchmark::DoNotOptimize(pm.cacheKey());
@@ -62,35 +57,9 @@ void RepaintGlass(benchmark::State& state) {
   }
 }
 
+template <auto MakeForm>
 void RepaintStock(benchmark::State& state) {
-  auto form = StockButtonForm(static_cast<int>(state.range(0)));
-  ShowStock(form.get());
-  for (auto _ : state) {
-    QPixmap pm = form->grab();
-    benchmark::DoNotOptimize(pm.cacheKey());
-  }
-}
-
-std::unique_ptr<QWidget> StyledButtonForm(int n) { return std::unique_ptr<QWidget>(stockqt::MakeButtonGrid(n, true)); }
-
-void BuildStyled(benchmark::State& state) {
-  for (auto _ : state) {
-    auto form = StyledButtonForm(static_cast<int>(state.range(0)));
-    benchmark::DoNotOptimize(form.get());
-  }
-}
-
-void FirstStyled(benchmark::State& state) {
-  for (auto _ : state) {
-    auto form = StyledButtonForm(static_cast<int>(state.range(0)));
-    ShowStock(form.get());
-    QPixmap pm = form->grab();
-    benchmark::DoNotOptimize(pm.cacheKey());
-  }
-}
-
-void RepaintStyled(benchmark::State& state) {
-  auto form = StyledButtonForm(static_cast<int>(state.range(0)));
+  auto form = MakeForm(static_cast<int>(state.range(0)));
   ShowStock(form.get());
   for (auto _ : state) {
     QPixmap pm = form->grab();
@@ -106,15 +75,15 @@ void Sizes(benchmark::internal::Benchmark* b) {
 
 int main(int argc, char** argv) {
   return Main(argc, argv, [] {
-    benchmark::RegisterBenchmark("Forms/build/glass", BuildGlass)->Apply(Sizes);
-    benchmark::RegisterBenchmark("Forms/build/stock", BuildStock)->Apply(Sizes);
+    benchmark::RegisterBenchmark("Forms/build/glass", Build<GlassButtonForm>)->Apply(Sizes);
+    benchmark::RegisterBenchmark("Forms/build/stock", Build<StockButtonForm>)->Apply(Sizes);
     benchmark::RegisterBenchmark("Forms/first/glass", FirstGlass)->Apply(Sizes);
-    benchmark::RegisterBenchmark("Forms/first/stock", FirstStock)->Apply(Sizes);
+    benchmark::RegisterBenchmark("Forms/first/stock", FirstStock<StockButtonForm>)->Apply(Sizes);
     benchmark::RegisterBenchmark("Forms/repaint/glass", RepaintGlass)->Apply(Sizes);
-    benchmark::RegisterBenchmark("Forms/repaint/stock", RepaintStock)->Apply(Sizes);
-    benchmark::RegisterBenchmark("Forms/build/styled", BuildStyled)->Apply(Sizes);
-    benchmark::RegisterBenchmark("Forms/first/styled", FirstStyled)->Apply(Sizes);
-    benchmark::RegisterBenchmark("Forms/repaint/styled", RepaintStyled)->Apply(Sizes);
+    benchmark::RegisterBenchmark("Forms/repaint/stock", RepaintStock<StockButtonForm>)->Apply(Sizes);
+    benchmark::RegisterBenchmark("Forms/build/styled", Build<StyledButtonForm>)->Apply(Sizes);
+    benchmark::RegisterBenchmark("Forms/first/styled", FirstStock<StyledButtonForm>)->Apply(Sizes);
+    benchmark::RegisterBenchmark("Forms/repaint/styled", RepaintStock<StyledButtonForm>)->Apply(Sizes);
     return [] {};
   });
 }
