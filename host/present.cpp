@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <vector>
 
 #include "pixel_blocks_private.h"
 
@@ -24,16 +23,7 @@ constexpr int kBandPixels = 1 << 16;
 // Qt a clip made from the whole region).
 constexpr int kMaxRegionRects = 32;
 
-std::vector<std::uint32_t>& Scratch() {
-  thread_local std::vector<std::uint32_t> scratch;
-  return scratch;
-}
-
-std::uint32_t* ScratchFor(std::size_t pixels) {
-  std::vector<std::uint32_t>& s = Scratch();
-  if (s.size() < pixels) s.resize(pixels);
-  return s.data();
-}
+struct TPresentScratch;  // the tag of the converted rows' scratch buffer
 
 // The format of the image the painter draws on when it is a 32-bit one whose opaque pixels are
 // 0xffRRGGBB, so that Qt copies the converted rows as they are; otherwise RGB32, which Qt
@@ -76,8 +66,6 @@ QV_SWEEP_TARGETS void ConvertPart(const TBitmap& ASurface, const QRect& APart, i
 
 }  // namespace
 
-std::size_t PresentScratchPixels() { return Scratch().size(); }
-
 void PresentSurface(QPainter& APainter, const TBitmap& ASurface, const QRegion& ARegion, int AMargin) {
   const int w = ASurface.Width(), h = ASurface.Height(), m = AMargin;
   if (w <= 0 || h <= 0 || ARegion.isEmpty()) return;
@@ -105,7 +93,8 @@ void PresentSurface(QPainter& APainter, const TBitmap& ASurface, const QRegion& 
     const int band = oneToOne ? std::max(1, kBandPixels / q.width()) : q.height();
     for (int top = q.top(); top <= q.bottom(); top += band) {
       const QRect b(q.left(), top, q.width(), std::min(band, q.bottom() + 1 - top));
-      std::uint32_t* pixels = ScratchFor(static_cast<std::size_t>(b.width()) * static_cast<std::size_t>(b.height()));
+      const std::size_t count = static_cast<std::size_t>(b.width()) * static_cast<std::size_t>(b.height());
+      std::uint32_t* pixels = Scratch<std::uint32_t, TPresentScratch>(count);
       ConvertPart(ASurface, b, m, pixels, b.width());
       const QImage image(reinterpret_cast<const uchar*>(pixels), b.width(), b.height(), 4 * b.width(), format);
       if (oneToOne)

@@ -19,7 +19,4 @@ namespace qv::detail {
 // device pixels reach up to a pixel beyond it.
 void PresentSurface(QPainter& APainter, const TBitmap& ASurface, const QRegion& ARegion, int AMargin);
 
-// The pixels the shared scratch buffer of the calling thread holds now (it only grows).
-std::size_t PresentScratchPixels();
-
 }  // namespace qv::detail
