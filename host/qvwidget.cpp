@@ -87,7 +87,7 @@ void TQvWidget::MarkOpaque() {
   if (ours && many && !ours->FChildrenTranslucent) {
     ours->FChildrenTranslucent = true;
     for (QObject* o : parent->children())
-      if (auto* w = qobject_cast<QWidget*>(o); w && dynamic_cast<TQvWidget*>(w)) w->setAttribute(Qt::WA_OpaquePaintEvent, false);
+      if (auto* w = dynamic_cast<TQvWidget*>(o)) w->setAttribute(Qt::WA_OpaquePaintEvent, false);
   }
   setAttribute(Qt::WA_OpaquePaintEvent, !(ours ? ours->FChildrenTranslucent : many));
 }

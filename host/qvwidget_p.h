@@ -84,10 +84,9 @@ class TQvWidget : public QWidget, public TWindow {
  private:
   void Press(QMouseEvent* e, bool doubleClick);
   void GeometryChanged();
+  void MarkOpaque();  // decides WA_OpaquePaintEvent under the widget's parent
 
   TWinControl* FControl;
-  void MarkOpaque();
-
   // Children of one widget that may be marked opaque (MarkOpaque).
   static constexpr qsizetype kMaxOpaqueChildren = 32;
   bool FChildrenTranslucent = false;  // this widget's children are no longer marked opaque

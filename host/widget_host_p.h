@@ -49,10 +49,10 @@ class QV_EXPORT TWidgetHost {
 
   // Draws a face composed at logical size onto the host's painter where region (a paint
   // event's) needs it, covering every device pixel there. At a whole device pixel ratio each
-  // pixel becomes an exact square of device pixels. At a fractional ratio each device pixel is the area-weighted mean of the logical
-  // pixels under it (what composing at the next whole ratio and averaging down gives): a
-  // one-pixel stroke weighs 1.5 device pixels at 1.5 wherever it lies, where repeating pixels
-  // would make it one device pixel or two.
+  // pixel becomes an exact square of device pixels. At a fractional ratio each device pixel is
+  // the area-weighted mean of the logical pixels under it (what composing at the next whole
+  // ratio and averaging down gives): a one-pixel stroke weighs 1.5 device pixels at 1.5 wherever
+  // it lies, where repeating pixels would make it one device pixel or two.
   static void Present(QPainter& painter, const TBitmap& face, const QRegion& region);
 
  private:
