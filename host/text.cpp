@@ -204,10 +204,12 @@ void Rasterise(TTextEntry& e, const TFont& font) {
   p.drawText(QPointF(e.Margin, e.Margin + QFontMetrics(qf).ascent()),
              QString::fromUtf8(e.Text.data(), static_cast<qsizetype>(e.Text.size())));
   p.end();
-  int left = coverage.width(), top = coverage.height(), right = -1, bottom = -1;
-  for (int y = 0; y < coverage.height(); ++y) {
+  // QImage's size queries are calls into Qt: taken once, not per pixel.
+  const int cw = coverage.width(), ch = coverage.height();
+  int left = cw, top = ch, right = -1, bottom = -1;
+  for (int y = 0; y < ch; ++y) {
     const std::uint8_t* row = coverage.constScanLine(y);
-    for (int x = 0; x < coverage.width(); ++x)
+    for (int x = 0; x < cw; ++x)
       if (row[x]) {
         left = std::min(left, x), right = std::max(right, x);
         top = std::min(top, y), bottom = std::max(bottom, y);
