@@ -17,6 +17,7 @@
 #include <cerrno>
 #include <cstring>
 #include "keys_p.h"
+#include "png_writer.h"
 
 namespace qv {
 
@@ -154,15 +155,25 @@ std::string SaveScreenshot(TForm& Form, const std::string& Path) {
   QFile plain(info.filePath());
   QFileDevice& file = direct ? static_cast<QFileDevice&>(plain) : saved;
   if (!file.open(QIODevice::WriteOnly)) return file.errorString().toStdString();
-  QImageWriter writer(&file, format);
+  // PNG through the project's own writer (png_writer.h: made for screenshots, several times
+  // faster than Qt's), the other formats through Qt's.
+  std::string writerError = "the PNG compression failed";
   errno = 0;
-  if (!writer.write(image)) {
-    // The writer's own message is vague ("Unknown error") when the file refused the bytes: the
+  bool written = false;
+  if (format == "png") {
+    written = WritePng(file, image);
+  } else {
+    QImageWriter writer(&file, format);
+    written = writer.write(image);
+    if (!written) writerError = writer.errorString().toStdString();
+  }
+  if (!written) {
+    // A writer's own message is vague ("Unknown error") when the file refused the bytes: the
     // system's reason for the failed write is kept in errno.
     const int err = errno;
     const std::string why = err != 0                             ? std::strerror(err)
                             : file.error() != QFileDevice::NoError ? file.errorString().toStdString()
-                                                                   : writer.errorString().toStdString();
+                                                                   : writerError;
     if (!direct) saved.cancelWriting();
     return why;
   }
