@@ -9,7 +9,6 @@
 #include <zlib.h>
 
 #include <array>
-#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -39,64 +38,87 @@ bool WriteChunk(QIODevice& device, std::uint8_t* chunk, const char (&type)[5], s
 
 }  // namespace
 
-bool WritePng(QIODevice& device, const QImage& source) {
-  const QImage image = source.format() == QImage::Format_RGB888 ? source : source.convertToFormat(QImage::Format_RGB888);
-  if (image.isNull()) return false;
-  const int width = image.width(), height = image.height();
-  const auto rowBytes = static_cast<std::size_t>(width) * 3;
+struct TPngWriter::TState {
+  QIODevice& Device;
+  std::size_t RowBytes;
+  bool Ok = true, ZOpen = false;
+  z_stream Z{};
+  std::vector<std::uint8_t> Chunk = std::vector<std::uint8_t>(8 + kChunkBytes + 4);
+  std::vector<std::uint8_t> Above, Row;  // the row above (zeros above the first), the filtered row
 
+  TState(QIODevice& device, std::size_t rowBytes) : Device(device), RowBytes(rowBytes), Above(rowBytes), Row(1 + rowBytes) {
+    Row[0] = kFilterUp;
+  }
+
+  // Feeds Z's input through deflate, writing each full data chunk (and the last one when the
+  // stream ends).
+  bool Pump(int flush) {
+    for (;;) {
+      const int status = deflate(&Z, flush);
+      if (status == Z_STREAM_ERROR) return Ok = false;
+      if (Z.avail_out == 0 || (flush == Z_FINISH && status == Z_STREAM_END)) {
+        const std::size_t n = kChunkBytes - Z.avail_out;
+        if (n > 0 && !WriteChunk(Device, Chunk.data(), "IDAT", n)) return Ok = false;
+        Z.next_out = Chunk.data() + 8;
+        Z.avail_out = static_cast<uInt>(kChunkBytes);
+      }
+      if (flush == Z_FINISH ? status == Z_STREAM_END : Z.avail_in == 0) return true;
+    }
+  }
+};
+
+TPngWriter::TPngWriter(QIODevice& device, int width, int height)
+    : F(std::make_unique<TState>(device, static_cast<std::size_t>(width) * 3)) {
   static constexpr std::uint8_t kSignature[8] = {137, 'P', 'N', 'G', 13, 10, 26, 10};
-  if (device.write(reinterpret_cast<const char*>(kSignature), 8) != 8) return false;
   std::array<std::uint8_t, 8 + 13 + 4> header{};
   PutBig32(&header[8], static_cast<std::uint32_t>(width));
   PutBig32(&header[12], static_cast<std::uint32_t>(height));
   header[16] = 8;  // bits per sample
   header[17] = 2;  // colour type RGB; compression, filter method and interlace all 0: deflate, five filters, none
-  if (!WriteChunk(device, header.data(), "IHDR", 13)) return false;
+  F->Ok = device.write(reinterpret_cast<const char*>(kSignature), 8) == 8 && WriteChunk(device, header.data(), "IHDR", 13) &&
+          deflateInit(&F->Z, kPngLevel) == Z_OK;
+  F->ZOpen = F->Ok;
+  F->Z.next_out = F->Chunk.data() + 8;
+  F->Z.avail_out = static_cast<uInt>(kChunkBytes);
+}
 
-  z_stream z{};
-  if (deflateInit(&z, kPngLevel) != Z_OK) return false;
-  struct TEnd {
-    z_stream& Z;
-    ~TEnd() { deflateEnd(&Z); }
-  } end{z};
-  std::vector<std::uint8_t> chunk(8 + kChunkBytes + 4);
-  std::vector<std::uint8_t> row(1 + rowBytes);
-  row[0] = kFilterUp;
-  z.next_out = chunk.data() + 8;
-  z.avail_out = static_cast<uInt>(kChunkBytes);
-  // Feeds z's input through deflate, writing each full data chunk.
-  auto pump = [&](int flush) {
-    for (;;) {
-      const int status = deflate(&z, flush);
-      if (status == Z_STREAM_ERROR) return false;
-      if (z.avail_out == 0 || (flush == Z_FINISH && status == Z_STREAM_END)) {
-        const std::size_t n = kChunkBytes - z.avail_out;
-        if (n > 0 && !WriteChunk(device, chunk.data(), "IDAT", n)) return false;
-        z.next_out = chunk.data() + 8;
-        z.avail_out = static_cast<uInt>(kChunkBytes);
-      }
-      if (flush == Z_FINISH ? status == Z_STREAM_END : z.avail_in == 0) return true;
+TPngWriter::~TPngWriter() {
+  if (F->ZOpen) deflateEnd(&F->Z);
+}
+
+bool TPngWriter::Add(const QImage& rows) {
+  if (!F->Ok) return false;
+  const bool rgb = rows.format() == QImage::Format_RGB888;
+  for (int y = 0; y < rows.height(); ++y) {
+    // Another format is converted a row at a time (the row seen as an image of its own).
+    QImage converted;
+    const std::uint8_t* line = rows.constScanLine(y);
+    if (!rgb) {
+      QImage view(line, rows.width(), 1, rows.bytesPerLine(), rows.format());
+      view.setColorTable(rows.colorTable());
+      converted = view.convertToFormat(QImage::Format_RGB888);
+      line = converted.constScanLine(0);
     }
-  };
-  // The row above the first is zeros: its bytes go out as they are.
-  const std::uint8_t* above = nullptr;
-  for (int y = 0; y < height; ++y) {
-    const std::uint8_t* line = image.constScanLine(y);
-    std::uint8_t* out = row.data() + 1;
-    if (above) {
-      for (std::size_t i = 0; i < rowBytes; ++i) out[i] = static_cast<std::uint8_t>(line[i] - above[i]);
-    } else {
-      std::memcpy(out, line, rowBytes);
-    }
-    above = line;
-    z.next_in = row.data();
-    z.avail_in = static_cast<uInt>(row.size());
-    if (!pump(Z_NO_FLUSH)) return false;
+    std::uint8_t* out = F->Row.data() + 1;
+    std::uint8_t* above = F->Above.data();
+    for (std::size_t i = 0; i < F->RowBytes; ++i) out[i] = static_cast<std::uint8_t>(line[i] - above[i]);
+    std::memcpy(above, line, F->RowBytes);
+    F->Z.next_in = F->Row.data();
+    F->Z.avail_in = static_cast<uInt>(F->Row.size());
+    if (!F->Pump(Z_NO_FLUSH)) return false;
   }
-  if (!pump(Z_FINISH)) return false;
-  std::array<std::uint8_t, 12> last{};
-  return WriteChunk(device, last.data(), "IEND", 0);
+  return true;
+}
+
+bool TPngWriter::Finish() {
+  if (!F->Ok || !F->Pump(Z_FINISH)) return false;
+  std::array<std::uint8_t, 12> end{};
+  return F->Ok = WriteChunk(F->Device, end.data(), "IEND", 0);
+}
+
+bool WritePng(QIODevice& device, const QImage& image) {
+  TPngWriter png(device, image.width(), image.height());
+  return png.Add(image) && png.Finish();
 }
 
 }  // namespace qv

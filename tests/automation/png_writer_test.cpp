@@ -1,6 +1,6 @@
 // The screenshots' PNG writer: what it writes reads back, through Qt's PNG reader (libpng, which
-// checks every chunk's CRC and the zlib stream), as the very pixels written, and a device that
-// refuses bytes anywhere in the file makes it fail.
+// checks every chunk's CRC and the zlib stream), as the very pixels written, whether the rows
+// come at once or in pieces, and a device that refuses bytes anywhere in the file makes it fail.
 #include <gtest/gtest.h>
 
 #include <QBuffer>
@@ -66,6 +66,14 @@ TEST(PngWriter, PixelsReadBackAsWritten) {
       {"noise over many data chunks", Filled(700, 500, QImage::Format_RGB888, Noise)},
       {"flat with a stripe", Filled(333, 77, QImage::Format_RGB888, [](int x, int) { return x == 100 ? 0xFF102030u : 0xFFF0F0F0u; })},
       {"32-bit, converted", Filled(65, 33, QImage::Format_RGB32, Noise)},
+      {"premultiplied, converted", Filled(65, 33, QImage::Format_ARGB32_Premultiplied, Noise)},
+      {"a colour table, converted", [] {
+         QImage image(19, 7, QImage::Format_Indexed8);
+         image.setColorTable({qRgb(255, 0, 0), qRgb(0, 90, 200), qRgb(7, 8, 9)});
+         for (int y = 0; y < image.height(); ++y)
+           for (int x = 0; x < image.width(); ++x) image.setPixel(x, y, static_cast<uint>((x + y) % 3));
+         return image;
+       }()},
   };
   for (const TRow& row : rows) {
     SCOPED_TRACE(row.Name);
@@ -74,6 +82,23 @@ TEST(PngWriter, PixelsReadBackAsWritten) {
     ASSERT_TRUE(back.loadFromData(bytes, "PNG"));
     EXPECT_EQ(back.convertToFormat(QImage::Format_RGB888), row.Image.convertToFormat(QImage::Format_RGB888));
   }
+}
+
+// Rows given in pieces of any height, in any formats, make the same file as the whole image.
+TEST(PngWriter, RowsInPiecesMakeTheSameFile) {
+  const QImage image = Filled(301, 90, QImage::Format_RGB888, Noise);
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  TPngWriter png(buffer, image.width(), image.height());
+  int top = 0;
+  for (const int rows : {1, 5, 40, 44}) {
+    const QImage piece = image.copy(0, top, image.width(), rows);
+    ASSERT_TRUE(png.Add(rows == 40 ? piece.convertToFormat(QImage::Format_RGB32) : piece));
+    top += rows;
+  }
+  ASSERT_TRUE(png.Finish());
+  EXPECT_EQ(bytes, Written(image));
 }
 
 TEST(PngWriter, ARefusedWriteAnywhereFails) {
