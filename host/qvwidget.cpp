@@ -67,6 +67,15 @@ TQvWidget::~TQvWidget() {
 // ---------------------------------------------------------------------------------------------
 // The control's window
 
+// The widget paints nothing from now on, so it asks for no updates either: Qt would otherwise
+// add the place of every child widget freed after this (the control frees its children next,
+// while this widget is still shown) to the window's dirty region, one region union per child,
+// each costing in proportion to the rectangles already in it.
+void TQvWidget::Detach() {
+  FControl = nullptr;
+  setUpdatesEnabled(false);
+}
+
 void TQvWidget::SetParent(TWinControl* Parent, const TRect& Bounds) {
   FSettingGeometry = true;
   setParent(Parent ? Parent->Widget() : nullptr);

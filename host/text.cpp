@@ -204,14 +204,24 @@ void Rasterise(TTextEntry& e, const TFont& font) {
   p.drawText(QPointF(e.Margin, e.Margin + QFontMetrics(qf).ascent()),
              QString::fromUtf8(e.Text.data(), static_cast<qsizetype>(e.Text.size())));
   p.end();
-  int left = coverage.width(), top = coverage.height(), right = -1, bottom = -1;
-  for (int y = 0; y < coverage.height(); ++y) {
+  // QImage's size queries are calls into Qt: taken once, not per pixel.
+  const int cw = coverage.width(), ch = coverage.height();
+  int left = cw, top = ch, right = -1, bottom = -1;
+  for (int y = 0; y < ch; ++y) {
     const std::uint8_t* row = coverage.constScanLine(y);
-    for (int x = 0; x < coverage.width(); ++x)
-      if (row[x]) {
-        left = std::min(left, x), right = std::max(right, x);
-        top = std::min(top, y), bottom = std::max(bottom, y);
-      }
+    // Most of the coverage (its margins) is zero: the row is passed eight bytes at a time up to
+    // its first inked byte, and from its end back to its last.
+    int x = 0;
+    for (std::uint64_t word = 0; x + 8 <= cw; x += 8) {
+      std::memcpy(&word, row + x, 8);
+      if (word) break;
+    }
+    while (x < cw && !row[x]) ++x;
+    if (x == cw) continue;
+    int last = cw - 1;
+    while (!row[last]) --last;
+    left = std::min(left, x), right = std::max(right, last);
+    top = std::min(top, y), bottom = y;
   }
   if (right < 0) return;
   e.Inked = QRect(QPoint(left, top), QPoint(right, bottom));

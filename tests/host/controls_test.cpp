@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 #include <QWidget>
 #include <QWindow>
+#include <QPaintEvent>
 
 #include <memory>
 #include <new>
@@ -16,6 +17,7 @@
 
 #include <QvControls/extctrls.h>
 #include <QvControls/forms.h>
+#include "automation.h"
 
 using namespace qv;
 
@@ -987,6 +989,40 @@ TEST(Painting, ManyChildrenAreNotOpaqueAndEveryOneIsShown) {
     EXPECT_EQ(again.pixelColor(7 + 12, 7), QColor(200, 0, 0));
     EXPECT_EQ(again.pixelColor(7, 7), QColor(0, 0, 100));
     EXPECT_EQ(again.pixelColor(13, 7), QColor(0, 128, 0));  // the gap between the two
+  }
+}
+
+// Records the region of every paint event a widget gets.
+class TPaintRegions : public QObject {
+ public:
+  explicit TPaintRegions(QWidget* w) { w->installEventFilter(this); }
+  QRegion Painted;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Paint) Painted += static_cast<QPaintEvent*>(e)->region();
+    return false;
+  }
+};
+
+// A child freed from a shown form leaves a place that the form paints again, however many
+// siblings it has (a freed control's own widget asks for no more updates, its parent still does).
+TEST(Painting, AFreedChildsPlaceIsPaintedAgain) {
+  for (int n : {2, 40}) {
+    SCOPED_TRACE(n);
+    TForm form(nullptr);
+    form.SetClientWidth(10 * 12 + 2);
+    form.SetClientHeight(((n + 9) / 10) * 12 + 2);
+    std::vector<TProbe*> probes;
+    for (int i = 0; i < n; ++i)
+      probes.push_back(MakeProbe(&form, &form, std::string("p").append(std::to_string(i)),
+                                 Rect(2 + (i % 10) * 12, 2 + (i / 10) * 12, 12 + (i % 10) * 12, 12 + (i / 10) * 12)));
+    ShowAndActivate(form);
+    ProcessEvents();
+    TPaintRegions formPaints(form.Widget());
+    delete probes[1];
+    ProcessEvents();
+    EXPECT_TRUE(formPaints.Painted.contains(QRect(14, 2, 10, 10)));
   }
 }
 
