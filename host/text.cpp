@@ -99,6 +99,13 @@ std::uint64_t gRasterisations = 0;
 class TTextCache {
  public:
   TTextEntry* Find(const TFont& font, const std::string& text) {
+    // A face asks for its caption several times a paint (its layout, then each TextOut): the
+    // entry used last, at the front, is compared before anything is hashed.
+    if (!FEntries.empty()) {
+      TTextEntry& last = FEntries.front();
+      if (last.Height == font.Height() && last.Style == font.Style() && last.Text == text && last.Name == font.Name())
+        return &last;
+    }
     auto it = FIndex.find(TKeyView{font.Name(), font.Height(), font.Style(), text});
     if (it == FIndex.end()) return nullptr;
     FEntries.splice(FEntries.begin(), FEntries, it->second);
