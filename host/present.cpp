@@ -1,5 +1,6 @@
-// A window surface presented: the part a paint needs converted from 24-bit rows into 32-bit ones
-// in a scratch buffer shared by every widget of the thread, and drawn where it belongs.
+// A window surface presented: the part a paint needs converted from 24-bit rows into 32-bit ones,
+// straight into the target image's rows, or in a scratch buffer shared by every widget of the
+// thread and drawn through a painter where it belongs.
 #include "present_p.h"
 
 #include <QImage>

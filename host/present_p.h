@@ -1,4 +1,5 @@
-// Presenting a 24-bit surface on a widget: only the part to be painted is converted, into one
+// Presenting a 24-bit surface on a widget: only the part to be painted is converted, straight
+// into the image the widget is painted into when it takes the rows as they are, or else into one
 // scratch buffer that every widget of the thread shares, in the format of the image the painter
 // draws on, so that Qt copies the rows as they are.
 #pragma once

@@ -74,43 +74,31 @@ class Present : public ::testing::TestWithParam<TPresentCase> {};
 
 }  // namespace
 
+// Each case through a painter, and written straight into the image, where nothing outside the
+// region is touched; only the image that cannot take the rows as they are (24-bit) refuses them
+// and is left alone.
 TEST_P(Present, DrawsTheRegionFromTheSurface) {
   const QPoint at(3, 2);
-  for (const TPresent& paint : GetParam().Paints) {
-    TBitmap surface;
-    MakeSurface(surface, paint.Surface.width(), paint.Surface.height());
-    QImage target(320, 260, GetParam().Target);
-    target.fill(kUntouched);
-    {
-      QPainter p(&target);
-      p.translate(at);
-      detail::PresentSurface(p, surface, paint.Region, 0);
+  for (const bool direct : {false, true})
+    for (const TPresent& paint : GetParam().Paints) {
+      SCOPED_TRACE(direct ? "written into the image" : "through a painter");
+      TBitmap surface;
+      MakeSurface(surface, paint.Surface.width(), paint.Surface.height());
+      QImage target(320, 260, GetParam().Target);
+      target.fill(kUntouched);
+      const QImage before = target.copy();
+      if (!direct) {
+        QPainter p(&target);
+        p.translate(at);
+        detail::PresentSurface(p, surface, paint.Region, 0);
+      } else if (!detail::PresentToImage(target, at, surface, paint.Region)) {
+        EXPECT_EQ(GetParam().Target, QImage::Format_RGB888);
+        EXPECT_EQ(target, before);
+        continue;
+      }
+      EXPECT_EQ(FirstWrong(target, at, paint.Surface, paint.Region, !direct), "")
+          << paint.Surface.width() << " x " << paint.Surface.height() << ", " << paint.Region.rectCount() << " rects";
     }
-    EXPECT_EQ(FirstWrong(target, at, paint.Surface, paint.Region), "")
-        << paint.Surface.width() << " x " << paint.Surface.height() << ", " << paint.Region.rectCount() << " rects";
-  }
-}
-
-// Written straight into an image, each case comes out as through a painter, but nothing outside
-// the region is touched; an image that cannot take the rows as they are is left alone.
-TEST_P(Present, WritesTheRegionIntoAnImage) {
-  const QPoint at(3, 2);
-  for (const TPresent& paint : GetParam().Paints) {
-    TBitmap surface;
-    MakeSurface(surface, paint.Surface.width(), paint.Surface.height());
-    QImage target(320, 260, GetParam().Target);
-    target.fill(kUntouched);
-    const QImage before = target;
-    const bool written = detail::PresentToImage(target, at, surface, paint.Region);
-    if (GetParam().Target == QImage::Format_RGB888) {
-      EXPECT_FALSE(written);
-      EXPECT_EQ(target, before);
-      continue;
-    }
-    EXPECT_TRUE(written);
-    EXPECT_EQ(FirstWrong(target, at, paint.Surface, paint.Region, false), "")
-        << paint.Surface.width() << " x " << paint.Surface.height() << ", " << paint.Region.rectCount() << " rects";
-  }
 }
 
 // An image that holds only part of the surface (the surface's place reaches beyond its edges)
