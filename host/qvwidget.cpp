@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QFocusEvent>
 #include <QGuiApplication>
+#include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -220,6 +221,17 @@ void TQvWidget::paintEvent(QPaintEvent* e) {
   FControl->UpdateSurface();
   const TBitmap& s = FControl->FSurface;
   if (s.Width() <= 0 || s.Height() <= 0) return;  // a surface left out (too large, no memory)
+  // Qt mostly paints a widget into an image at an offset (its window's backing store, or the
+  // image QWidget::render was given): the rows are written straight into it, with no painter to
+  // set up. A shared painter (a render through a painter, an effect) has its own transform and
+  // clip, and any other device its own format: those are drawn through a painter.
+  if (!sharedPainter()) {
+    QPoint offset;  // the image's pixel (0, 0) in the widget's coordinates
+    QPaintDevice* device = redirected(&offset);
+    if (device && device->devType() == QInternal::Image &&
+        detail::PresentToImage(*static_cast<QImage*>(device), -offset, s, e->region()))
+      return;
+  }
   // Scaled, an edge of the widget can fall inside a device pixel: the widget's clip takes that
   // pixel, but the scaled surface does not reach its centre. So it is drawn with a margin.
   QPainter painter(this);

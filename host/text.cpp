@@ -13,6 +13,7 @@
 #include <cstring>
 #include <limits>
 #include <list>
+#include <string_view>
 #include <unordered_map>
 
 #include "dc_private.h"
@@ -98,7 +99,14 @@ std::uint64_t gRasterisations = 0;
 class TTextCache {
  public:
   TTextEntry* Find(const TFont& font, const std::string& text) {
-    auto it = FIndex.find(TKey{font.Name(), font.Height(), font.Style(), text});
+    // A face asks for its caption several times a paint (its layout, then each TextOut): the
+    // entry used last, at the front, is compared before anything is hashed.
+    if (!FEntries.empty()) {
+      TTextEntry& last = FEntries.front();
+      if (last.Height == font.Height() && last.Style == font.Style() && last.Text == text && last.Name == font.Name())
+        return &last;
+    }
+    auto it = FIndex.find(TKeyView{font.Name(), font.Height(), font.Style(), text});
     if (it == FIndex.end()) return nullptr;
     FEntries.splice(FEntries.begin(), FEntries, it->second);
     return &*it->second;
@@ -124,14 +132,30 @@ class TTextCache {
     int Height;
     TFontStyles Style;
     std::string Text;
-    bool operator==(const TKey&) const = default;
   };
+  // A key looked up without copying its strings: the font's name and the text as they are.
+  struct TKeyView {
+    std::string_view Name;
+    int Height;
+    TFontStyles Style;
+    std::string_view Text;
+    TKeyView(const TKey& k) : Name(k.Name), Height(k.Height), Style(k.Style), Text(k.Text) {}
+    TKeyView(std::string_view name, int height, TFontStyles style, std::string_view text)
+        : Name(name), Height(height), Style(style), Text(text) {}
+    bool operator==(const TKeyView&) const = default;
+  };
+  // Hash and equality take keys and views alike (a lookup by view finds the key).
   struct THash {
-    std::size_t operator()(const TKey& k) const {
-      const std::hash<std::string> h;
+    using is_transparent = void;
+    std::size_t operator()(const TKeyView& k) const {
+      const std::hash<std::string_view> h;
       return h(k.Text) ^ (h(k.Name) * 31) ^ (static_cast<std::size_t>(k.Height) * 131) ^
              (static_cast<std::size_t>(k.Style) * 8191);
     }
+  };
+  struct TEqual {
+    using is_transparent = void;
+    bool operator()(const TKeyView& a, const TKeyView& b) const { return a == b; }
   };
   static TKey KeyOf(const TTextEntry& e) { return TKey{e.Name, e.Height, e.Style, e.Text}; }
 
@@ -157,7 +181,7 @@ class TTextCache {
   }
 
   std::list<TTextEntry> FEntries;
-  std::unordered_map<TKey, std::list<TTextEntry>::iterator, THash> FIndex;
+  std::unordered_map<TKey, std::list<TTextEntry>::iterator, THash, TEqual> FIndex;
   QGuiApplication* FWatched = nullptr;
   QObject FContext;
 };

@@ -6,6 +6,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <QScreen>
 #include <QWindow>
 #include <QPaintEvent>
 
@@ -1043,6 +1044,37 @@ TEST(Painting, TheWidgetPresentsTheSurface) {
   p->Canvas().FillRect(Rect(0, 0, 10, 10));
   const QImage again = form.Widget()->grab().toImage();
   EXPECT_EQ(again.pixelColor(15, 15), QColor(255, 255, 0));
+}
+
+// A paint into the window's backing store, or into an image given to QWidget::render, writes the
+// surfaces straight into the image, each at its widget's place in it; a grab draws them through
+// a painter. All three show the same pixels, a child inside a child and a lone repaint included.
+TEST(Painting, TheBackingStoreAndARenderShowWhatAGrabShows) {
+  TForm form(nullptr);
+  form.SetClientWidth(60);
+  form.SetClientHeight(50);
+  form.SetColor(clGreen);
+  TProbe* outer = MakeProbe(&form, &form, "outer", Rect(5, 6, 45, 44));
+  outer->SetColor(clBlue);
+  TProbe* inner = MakeProbe(&form, outer, "inner", Rect(7, 8, 30, 20));
+  inner->SetColor(clYellow);
+  ShowAndActivate(form);
+  QWidget* w = form.Widget();
+  auto rgb = [](const QImage& i) { return i.convertToFormat(QImage::Format_RGB32); };
+  auto window = [&] { return rgb(w->screen()->grabWindow(w->winId()).toImage()).copy(w->rect()); };
+  for (const TColor c : {clYellow, clFuchsia}) {
+    SCOPED_TRACE(c);
+    inner->SetColor(c);
+    inner->Widget()->repaint();  // the backing store takes the inner probe alone
+    const QImage grabbed = rgb(w->grab().toImage());
+    EXPECT_EQ(grabbed.pixelColor(5 + 7 + 10, 6 + 8 + 6), QColor(ColorToRGB(c) & 0xff, (ColorToRGB(c) >> 8) & 0xff,
+                                                                (ColorToRGB(c) >> 16) & 0xff));
+    EXPECT_EQ(window(), grabbed);
+    QImage rendered(w->size(), QImage::Format_RGB32);
+    rendered.fill(Qt::black);
+    w->render(&rendered);
+    EXPECT_EQ(rendered, grabbed);
+  }
 }
 
 // ---------------------------------------------------------------------------------------------
