@@ -14,9 +14,11 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include "keys_p.h"
+#include "png_writer.h"
 
 namespace qv {
 
@@ -41,6 +43,30 @@ Qt::KeyboardModifiers QtModifiers(TShiftState s) {
   if (s & ssCtrl) m |= Qt::ControlModifier;
   if (s & ssAlt) m |= Qt::AltModifier;
   return m;
+}
+
+// Rows of the window grabbed at a time for a PNG screenshot.
+constexpr int kShotBandRows = 128;
+
+// The window grabbed in bands of rows, each written as it comes: the same painting as one grab
+// of the whole window, with one band's pixels held at a time instead of the whole picture twice
+// (Qt's and a 24-bit copy). At a device pixel ratio other than 1 the window is grabbed whole: a
+// band of logical rows need not end on a whole device row.
+bool WritePngShot(QWidget& w, QIODevice& device, std::string& why) {
+  const QSize size = w.size();
+  const qreal ratio = w.devicePixelRatioF();
+  const int band = ratio == 1.0 ? kShotBandRows : size.height();
+  const QSize pixels = (QSizeF(size) * ratio).toSize();
+  TPngWriter png(device, pixels.width(), pixels.height());
+  for (int top = 0; top < size.height(); top += band) {
+    const QImage rows = w.grab(QRect(0, top, size.width(), std::min(band, size.height() - top))).toImage();
+    if (rows.isNull()) {
+      why = "no memory for the image";
+      return false;
+    }
+    if (!png.Add(rows)) return false;
+  }
+  return png.Finish();
 }
 
 }  // namespace
@@ -145,8 +171,12 @@ std::string SaveScreenshot(TForm& Form, const std::string& Path) {
     return "unknown image format '." + format.toStdString() + "' (use .png, .ppm or .bmp)";
   if (!info.absoluteDir().exists()) return "no such folder";
   ProcessEvents();
-  const QImage image = w->grab().toImage().convertToFormat(QImage::Format_RGB888);
-  if (image.isNull()) return "no memory for the image";
+  const bool png = format == "png";
+  QImage image;  // another format than PNG: the whole window at once
+  if (!png) {
+    image = w->grab().toImage().convertToFormat(QImage::Format_RGB888);
+    if (image.isNull()) return "no memory for the image";
+  }
   // A file is written under a temporary name beside it and renamed when complete, so that a
   // failed write leaves nothing behind; a device or a pipe is written directly.
   const bool direct = info.exists() && !info.isFile();
@@ -154,15 +184,25 @@ std::string SaveScreenshot(TForm& Form, const std::string& Path) {
   QFile plain(info.filePath());
   QFileDevice& file = direct ? static_cast<QFileDevice&>(plain) : saved;
   if (!file.open(QIODevice::WriteOnly)) return file.errorString().toStdString();
-  QImageWriter writer(&file, format);
+  // PNG through the project's own writer (png_writer.h: made for screenshots, several times
+  // faster than Qt's), the other formats through Qt's.
+  std::string writerError = "the PNG compression failed";
   errno = 0;
-  if (!writer.write(image)) {
-    // The writer's own message is vague ("Unknown error") when the file refused the bytes: the
+  bool written = false;
+  if (png) {
+    written = WritePngShot(*w, file, writerError);
+  } else {
+    QImageWriter writer(&file, format);
+    written = writer.write(image);
+    if (!written) writerError = writer.errorString().toStdString();
+  }
+  if (!written) {
+    // A writer's own message is vague ("Unknown error") when the file refused the bytes: the
     // system's reason for the failed write is kept in errno.
     const int err = errno;
     const std::string why = err != 0                             ? std::strerror(err)
                             : file.error() != QFileDevice::NoError ? file.errorString().toStdString()
-                                                                   : writer.errorString().toStdString();
+                                                                   : writerError;
     if (!direct) saved.cancelWriting();
     return why;
   }

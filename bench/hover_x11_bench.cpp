@@ -9,6 +9,11 @@
 // events run (the repaint the move asked for, which flushes the frame); then a round trip on Qt's
 // own connection returns once the server has drawn it. The counter `moves` is the number of
 // moves in one sweep.
+//   Hover/glass/frames, Hover/stock/frames   the same sweeps, timed only over the moves that
+// made a frame (a paint event was delivered during the move: the pointer entered or left a
+// button, or crossed from a drop-down button's main section to its arrow); the time shown is the
+// mean time of one such move, from the motion sent to its frame at the server (manual time). The
+// counter `frames` is the number of those moves in one sweep.
 // Before the timed loop one sweep checks, at every point at least kMargin pixels inside or outside
 // the buttons, that exactly the button under the pointer is hot, and that the pixels of the buttons
 // entered (as the server holds them) change (counters `entered`, `changed`; none changed is an
@@ -20,6 +25,7 @@
 #include <QPushButton>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -36,6 +42,9 @@ namespace {
 
 constexpr int kStep = 5;
 constexpr int kMargin = 3;
+// Sweeps per repetition of the frames-only benchmarks: their time is one move's, so Google
+// Benchmark's own choice would run thousands of sweeps.
+constexpr int kFrameSweeps = 20;
 
 // The sweep's points in window coordinates (both windows are 380 x 171 with the same layout).
 std::vector<QPoint> SweepPath() {
@@ -74,17 +83,21 @@ void CollectGlassButtons(TWinControl& c, std::vector<TqvGlassButton*>& out) {
   }
 }
 
-// Remembers where Qt last delivered a pointer motion to a window.
+// Remembers where Qt last delivered a pointer motion to a window, and counts the paint events
+// delivered to widgets.
 class TMotionWatch : public QObject {
  public:
   TMotionWatch() { qApp->installEventFilter(this); }
   ~TMotionWatch() override { qApp->removeEventFilter(this); }
   QPoint Last{-1, -1};
+  long Paints = 0;
 
  protected:
   bool eventFilter(QObject* o, QEvent* e) override {
     if (e->type() == QEvent::MouseMove && o->isWindowType())
       Last = static_cast<QMouseEvent*>(e)->globalPosition().toPoint();
+    else if (e->type() == QEvent::Paint && o->isWidgetType())
+      ++Paints;
     return false;
   }
 };
@@ -151,7 +164,9 @@ std::string CheckSweep(const THoverTarget& t, x11::TPointer& pointer, TMotionWat
   return {};
 }
 
-void Sweep(benchmark::State& state, THoverTarget* t) {
+// framesOnly: the iteration's time is the mean time of the moves that made a frame (manual time);
+// otherwise the whole sweep is timed.
+void Sweep(benchmark::State& state, THoverTarget* t, bool framesOnly) {
   x11::TPointer pointer;
   if (!pointer.Missing().empty()) {
     state.SkipWithError(pointer.Missing().c_str());
@@ -167,13 +182,31 @@ void Sweep(benchmark::State& state, THoverTarget* t) {
   }
   std::vector<QPoint> global;
   for (const QPoint& p : path) global.push_back(t->Window->mapToGlobal(p));
+  using TClock = std::chrono::steady_clock;
   bool lost = false;
+  int frames = 0;
   for (auto _ : state) {
-    for (const QPoint& p : global) lost |= !MoveAndShow(pointer, watch, p);
+    TClock::duration framed{};
+    frames = 0;
+    for (const QPoint& p : global) {
+      const long paints = watch.Paints;
+      const TClock::time_point start = TClock::now();
+      lost |= !MoveAndShow(pointer, watch, p);
+      if (watch.Paints != paints) {
+        framed += TClock::now() - start;
+        ++frames;
+      }
+    }
     if (lost) break;
+    if (framesOnly) {
+      if (frames == 0) break;
+      state.SetIterationTime(std::chrono::duration<double>(framed).count() / frames);
+    }
   }
   if (lost) state.SkipWithError("Qt did not receive the pointer's motion");
+  else if (framesOnly && frames == 0) state.SkipWithError("no move of the sweep made a frame");
   state.counters["moves"] = static_cast<double>(global.size());
+  state.counters["frames"] = frames;    // moves of the last sweep that made a frame
   state.counters["entered"] = entered;  // buttons entered in the checking sweep
   state.counters["changed"] = changed;  // of those, the ones whose pixels changed at the server
   // Back to the screen's corner, off every window.
@@ -188,7 +221,7 @@ int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", missing.empty() ? "xcb" : "offscreen");
   return Main(argc, argv, [missing]() -> std::function<void()> {
     if (!missing.empty()) {
-      for (const char* name : {"Hover/glass", "Hover/stock"})
+      for (const char* name : {"Hover/glass", "Hover/stock", "Hover/glass/frames", "Hover/stock/frames"})
         benchmark::RegisterBenchmark(name, x11::Unavailable, missing)->Unit(benchmark::kMillisecond);
       return [] {};
     }
@@ -207,8 +240,12 @@ int main(int argc, char** argv) {
     auto* stock = new THoverTarget{window, {}, [stockButtons](int i) { return stockButtons[i]->underMouse(); }};
     for (QPushButton* b : stockButtons) stock->Buttons.push_back(b);
 
-    benchmark::RegisterBenchmark("Hover/glass", Sweep, glass)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("Hover/stock", Sweep, stock)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Hover/glass", Sweep, glass, false)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Hover/stock", Sweep, stock, false)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Hover/glass/frames", Sweep, glass, true)
+        ->UseManualTime()->Iterations(kFrameSweeps)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("Hover/stock/frames", Sweep, stock, true)
+        ->UseManualTime()->Iterations(kFrameSweeps)->Unit(benchmark::kMicrosecond);
     return [=] {
       delete stock;
       delete glass;

@@ -6,7 +6,10 @@
 //                                       no icon) in the grid of button_grid.h, the counterpart
 //                                       of qvdemo --form with the same grid of glass buttons
 //   stockqt_window --buttons N --no-shadow OUT   the same buttons without their shadows
+//   --our-png (with any of the above)   the screenshot written as qvdemo writes it
+//                                       (qv::WritePng) instead of by Qt's PNG writer
 #include <QApplication>
+#include <QFile>
 #include <QImage>
 #include <QPixmap>
 #include <QTest>
@@ -15,11 +18,12 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "png_writer.h"
 #include "stock_widgets.h"
 
 int main(int argc, char** argv) {
   int buttons = 0;  // 0: the demo form's layout
-  bool shadows = true, bad = false;
+  bool shadows = true, ourPng = false, bad = false;
   const char* out = nullptr;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--buttons") == 0 && i + 1 < argc) {
@@ -27,6 +31,8 @@ int main(int argc, char** argv) {
       bad = bad || buttons < 1;
     } else if (std::strcmp(argv[i], "--no-shadow") == 0) {
       shadows = false;
+    } else if (std::strcmp(argv[i], "--our-png") == 0) {
+      ourPng = true;
     } else if (!out && argv[i][0] != '-') {
       out = argv[i];
     } else {
@@ -34,7 +40,7 @@ int main(int argc, char** argv) {
     }
   }
   if (bad || !out || (buttons == 0 && !shadows)) {
-    std::fputs("usage: stockqt_window [--buttons N [--no-shadow]] OUT\n", stderr);
+    std::fputs("usage: stockqt_window [--buttons N [--no-shadow]] [--our-png] OUT\n", stderr);
     return 2;
   }
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -49,7 +55,13 @@ int main(int argc, char** argv) {
     QCoreApplication::processEvents(QEventLoop::AllEvents);
   }
   const QImage image = window->grab().toImage().convertToFormat(QImage::Format_RGB888);
-  const bool saved = image.save(QString::fromLocal8Bit(out));
+  bool saved = false;
+  if (ourPng) {
+    QFile file(QString::fromLocal8Bit(out));
+    saved = file.open(QIODevice::WriteOnly) && qv::WritePng(file, image) && file.flush();
+  } else {
+    saved = image.save(QString::fromLocal8Bit(out));
+  }
   delete window;
   if (!saved) {
     std::fprintf(stderr, "stockqt_window: cannot write %s\n", out);

@@ -44,9 +44,17 @@ void TComponent::SetName(const std::string& AName) { FName = AName; }
 
 TComponent* TComponent::FindComponent(const std::string& AName) const {
   if (AName.empty()) return nullptr;
-  for (TComponent* c : FComponents)
-    if (SameText(c->FName, AName)) return c;
-  return nullptr;
+  TComponent* found = nullptr;
+  std::uint64_t steps = 0;
+  for (TComponent* c : FComponents) {
+    ++steps;
+    if (SameText(c->FName, AName)) {
+      found = c;
+      break;
+    }
+  }
+  detail::CountNameSteps(steps);
+  return found;
 }
 
 void TComponent::SetComponentState(TComponentStateFlag f, bool on) {

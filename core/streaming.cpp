@@ -8,6 +8,9 @@
 #include <cstdio>
 #include <map>
 #include <new>
+#include <unordered_map>
+
+#include "work_count_p.h"
 
 namespace qv {
 
@@ -459,9 +462,63 @@ struct TPendingRef {
   int Line;
 };
 
+// The root's components by name, for the reader's look-ups: finds what Root.FindComponent would
+// (the first component of the list with that name, whatever the case of its letters) without a
+// walk of the list per look-up, which made reading n named components cost n * n / 2 name
+// comparisons. Made from the root's list when first needed and kept as the reader names the
+// components it creates; made again whenever the root owns another number of components than
+// the index has seen (a constructor that added or freed components of the root).
+class TNameIndex {
+ public:
+  explicit TNameIndex(TComponent& root) : FRoot(root) {}
+
+  TComponent* Find(const std::string& name) {
+    if (name.empty()) return nullptr;
+    Sync();
+    const auto it = FByName.find(Folded(name));
+    return it == FByName.end() ? nullptr : it->second;
+  }
+
+  // c has just been created and named: added when it is the one component the root gained
+  // since the index was last in step, else the index is made again at the next look-up.
+  void Named(TComponent& c) {
+    const auto n = static_cast<std::size_t>(FRoot.ComponentCount());
+    if (FSeen == kStale || n != FSeen + 1 || FRoot.Components(static_cast<int>(n - 1)) != &c) {
+      FSeen = kStale;
+      return;
+    }
+    FSeen = n;
+    if (!c.Name().empty()) FByName.emplace(Folded(c.Name()), &c);
+  }
+
+ private:
+  // Two names are the same text (SameText) exactly when their folded forms are equal.
+  static std::string Folded(std::string s) {
+    for (char& ch : s) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    return s;
+  }
+
+  void Sync() {
+    const auto n = static_cast<std::size_t>(FRoot.ComponentCount());
+    if (n == FSeen) return;
+    FByName.clear();
+    for (std::size_t i = 0; i < n; ++i) {
+      TComponent* c = FRoot.Components(static_cast<int>(i));
+      if (!c->Name().empty()) FByName.emplace(Folded(c->Name()), c);  // the first of a name stays
+    }
+    detail::CountNameSteps(n);
+    FSeen = n;
+  }
+
+  TComponent& FRoot;
+  std::unordered_map<std::string, TComponent*> FByName;
+  static constexpr std::size_t kStale = static_cast<std::size_t>(-1);
+  std::size_t FSeen = kStale;  // the root's number of components the index holds, or kStale
+};
+
 class TReader {
  public:
-  TReader(const std::string& text, TComponent& root) : P(text, 1), Root(root) {}
+  TReader(const std::string& text, TComponent& root) : P(text, 1), Root(root), Names(root) {}
 
   void Run() {
     // Nothing is written before this point.
@@ -559,7 +616,7 @@ class TReader {
     if (!info) P.Fail("unknown class " + className);
     if (!info->Create) P.Fail(info->Name + " cannot be created inside a description");
     if (!parentInfo.AddChild) P.Fail(parentInfo.Name + " cannot hold other objects");
-    if (!name.empty() && (Root.FindComponent(name) || SameText(name, Root.Name())))
+    if (!name.empty() && (Names.Find(name) || SameText(name, Root.Name())))
       P.Fail("duplicate component name " + name);
     if (Created.size() >= kMaxComponents) P.Fail("more than " + std::to_string(kMaxComponents) + " objects");
     P.ExpectEol("the object's class");
@@ -570,6 +627,7 @@ class TReader {
       Created.push_back(c);
       c->SetComponentState(csLoading, true);
       if (!name.empty()) c->SetName(name);
+      Names.Named(*c);
       parentInfo.AddChild(parent, *c);
     } catch (const EReadError&) {
       throw;
@@ -610,7 +668,7 @@ class TReader {
     for (const TPendingRef& r : Refs) {
       TComponent* target = nullptr;
       if (!r.Target.empty()) {
-        target = Root.FindComponent(r.Target);
+        target = Names.Find(r.Target);
         if (!target && SameText(r.Target, Root.Name())) target = &Root;
         if (!target) throw EReadError(r.Line, r.Prop + ": no component named " + r.Target);
       }
@@ -666,6 +724,7 @@ class TReader {
 
   TParser P;
   TComponent& Root;
+  TNameIndex Names;
   std::vector<TComponent*> Created;
   std::vector<TPendingRef> Refs;
   std::vector<std::pair<const TPropInfo*, TValue>> RootSaved;

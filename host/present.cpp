@@ -1,5 +1,6 @@
-// A window surface presented: the part a paint needs converted from 24-bit rows into 32-bit ones
-// in a scratch buffer shared by every widget of the thread, and drawn where it belongs.
+// A window surface presented: the part a paint needs converted from 24-bit rows into 32-bit ones,
+// straight into the target image's rows, or in a scratch buffer shared by every widget of the
+// thread and drawn through a painter where it belongs.
 #include "present_p.h"
 
 #include <QImage>
@@ -25,15 +26,20 @@ constexpr int kMaxRegionRects = 32;
 
 struct TPresentScratch;  // the tag of the converted rows' scratch buffer
 
-// The format of the image the painter draws on when it is a 32-bit one whose opaque pixels are
-// 0xffRRGGBB, so that Qt copies the converted rows as they are; otherwise RGB32, which Qt
-// converts on the way.
+// The 32-bit formats whose opaque pixels are 0xffRRGGBB: they take the converted rows as they are.
+bool TakesXrgb(QImage::Format AFormat) {
+  return AFormat == QImage::Format_RGB32 || AFormat == QImage::Format_ARGB32_Premultiplied ||
+         AFormat == QImage::Format_ARGB32;
+}
+
+// The format of the image the painter draws on when it takes the converted rows as they are, so
+// that Qt copies them; otherwise RGB32, which Qt converts on the way.
 QImage::Format TargetFormat(QPainter& APainter) {
   const QPaintEngine* engine = APainter.paintEngine();
   const QPaintDevice* device = engine ? engine->paintDevice() : nullptr;
   if (device && device->devType() == QInternal::Image) {
     const QImage::Format f = static_cast<const QImage*>(device)->format();
-    if (f == QImage::Format_ARGB32_Premultiplied || f == QImage::Format_ARGB32) return f;
+    if (TakesXrgb(f)) return f;
   }
   return QImage::Format_RGB32;
 }
@@ -115,6 +121,23 @@ void PresentSurface(QPainter& APainter, const TBitmap& ASurface, const QRegion& 
     draw(ARegion.boundingRect());
   }
   APainter.restore();
+}
+
+bool PresentToImage(QImage& AImage, QPoint AOrigin, const TBitmap& ASurface, const QRegion& ARegion) {
+  if (AImage.devicePixelRatio() != 1.0 || !TakesXrgb(AImage.format())) return false;
+  // The surface's pixels that fall inside the image.
+  const QRect surface = QRect(0, 0, ASurface.Width(), ASurface.Height()) & AImage.rect().translated(-AOrigin);
+  if (surface.isEmpty()) return true;
+  const std::ptrdiff_t bytesPerLine = AImage.bytesPerLine();
+  uchar* const bits = AImage.bits();  // a shared image is detached: the rows written are its own
+  for (const QRect& r : ARegion) {
+    const QRect part = r & surface;
+    if (part.isEmpty()) continue;
+    auto* out = reinterpret_cast<std::uint32_t*>(bits + (part.top() + AOrigin.y()) * bytesPerLine) + part.left() +
+                AOrigin.x();
+    ConvertPart(ASurface, part, 0, out, static_cast<int>(bytesPerLine / 4));
+  }
+  return true;
 }
 
 }  // namespace qv::detail

@@ -1,4 +1,5 @@
-// Presenting a 24-bit surface on a widget: only the part to be painted is converted, into one
+// Presenting a 24-bit surface on a widget: only the part to be painted is converted, straight
+// into the image the widget is painted into when it takes the rows as they are, or else into one
 // scratch buffer that every widget of the thread shares, in the format of the image the painter
 // draws on, so that Qt copies the rows as they are.
 #pragma once
@@ -7,6 +8,7 @@
 
 #include <QvControls/graphics.h>
 
+class QImage;
 class QPainter;
 
 namespace qv::detail {
@@ -18,5 +20,11 @@ namespace qv::detail {
 // colour; the part converted then reaches one pixel around the region too, since the clip's
 // device pixels reach up to a pixel beyond it.
 void PresentSurface(QPainter& APainter, const TBitmap& ASurface, const QRegion& ARegion, int AMargin);
+
+// Writes the surface into an image without a painter, its pixel (0, 0) at AOrigin, where ARegion
+// (the surface's coordinates) needs it and the image holds it: the converted rows go straight
+// into the image's. Only into a 32-bit image whose opaque pixels are 0xffRRGGBB, one to one (a
+// device pixel ratio of 1); false, with nothing written, for any other image.
+bool PresentToImage(QImage& AImage, QPoint AOrigin, const TBitmap& ASurface, const QRegion& ARegion);
 
 }  // namespace qv::detail

@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QFocusEvent>
 #include <QGuiApplication>
+#include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -66,6 +67,15 @@ TQvWidget::~TQvWidget() {
 
 // ---------------------------------------------------------------------------------------------
 // The control's window
+
+// The widget paints nothing from now on, so it asks for no updates either: Qt would otherwise
+// add the place of every child widget freed after this (the control frees its children next,
+// while this widget is still shown) to the window's dirty region, one region union per child,
+// each costing in proportion to the rectangles already in it.
+void TQvWidget::Detach() {
+  FControl = nullptr;
+  setUpdatesEnabled(false);
+}
 
 void TQvWidget::SetParent(TWinControl* Parent, const TRect& Bounds) {
   FSettingGeometry = true;
@@ -211,6 +221,17 @@ void TQvWidget::paintEvent(QPaintEvent* e) {
   FControl->UpdateSurface();
   const TBitmap& s = FControl->FSurface;
   if (s.Width() <= 0 || s.Height() <= 0) return;  // a surface left out (too large, no memory)
+  // Qt mostly paints a widget into an image at an offset (its window's backing store, or the
+  // image QWidget::render was given): the rows are written straight into it, with no painter to
+  // set up. A shared painter (a render through a painter, an effect) has its own transform and
+  // clip, and any other device its own format: those are drawn through a painter.
+  if (!sharedPainter()) {
+    QPoint offset;  // the image's pixel (0, 0) in the widget's coordinates
+    QPaintDevice* device = redirected(&offset);
+    if (device && device->devType() == QInternal::Image &&
+        detail::PresentToImage(*static_cast<QImage*>(device), -offset, s, e->region()))
+      return;
+  }
   // Scaled, an edge of the widget can fall inside a device pixel: the widget's clip takes that
   // pixel, but the scaled surface does not reach its centre. So it is drawn with a margin.
   QPainter painter(this);

@@ -22,7 +22,7 @@ class TQvWidget : public QWidget, public TWindow {
 
   TWinControl* Control() const { return FControl; }
   // Cut the link before the control goes away: from then on every event is dropped.
-  void Detach() override { FControl = nullptr; }
+  void Detach() override;
 
   // The control's window (QvControls/host.h).
   void SetParent(TWinControl* Parent, const TRect& Bounds) override;

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <limits>
 #include <list>
+#include <string_view>
 #include <unordered_map>
 
 #include "dc_private.h"
@@ -98,7 +99,14 @@ std::uint64_t gRasterisations = 0;
 class TTextCache {
  public:
   TTextEntry* Find(const TFont& font, const std::string& text) {
-    auto it = FIndex.find(TKey{font.Name(), font.Height(), font.Style(), text});
+    // A face asks for its caption several times a paint (its layout, then each TextOut): the
+    // entry used last, at the front, is compared before anything is hashed.
+    if (!FEntries.empty()) {
+      TTextEntry& last = FEntries.front();
+      if (last.Height == font.Height() && last.Style == font.Style() && last.Text == text && last.Name == font.Name())
+        return &last;
+    }
+    auto it = FIndex.find(TKeyView{font.Name(), font.Height(), font.Style(), text});
     if (it == FIndex.end()) return nullptr;
     FEntries.splice(FEntries.begin(), FEntries, it->second);
     return &*it->second;
@@ -124,14 +132,30 @@ class TTextCache {
     int Height;
     TFontStyles Style;
     std::string Text;
-    bool operator==(const TKey&) const = default;
   };
+  // A key looked up without copying its strings: the font's name and the text as they are.
+  struct TKeyView {
+    std::string_view Name;
+    int Height;
+    TFontStyles Style;
+    std::string_view Text;
+    TKeyView(const TKey& k) : Name(k.Name), Height(k.Height), Style(k.Style), Text(k.Text) {}
+    TKeyView(std::string_view name, int height, TFontStyles style, std::string_view text)
+        : Name(name), Height(height), Style(style), Text(text) {}
+    bool operator==(const TKeyView&) const = default;
+  };
+  // Hash and equality take keys and views alike (a lookup by view finds the key).
   struct THash {
-    std::size_t operator()(const TKey& k) const {
-      const std::hash<std::string> h;
+    using is_transparent = void;
+    std::size_t operator()(const TKeyView& k) const {
+      const std::hash<std::string_view> h;
       return h(k.Text) ^ (h(k.Name) * 31) ^ (static_cast<std::size_t>(k.Height) * 131) ^
              (static_cast<std::size_t>(k.Style) * 8191);
     }
+  };
+  struct TEqual {
+    using is_transparent = void;
+    bool operator()(const TKeyView& a, const TKeyView& b) const { return a == b; }
   };
   static TKey KeyOf(const TTextEntry& e) { return TKey{e.Name, e.Height, e.Style, e.Text}; }
 
@@ -157,7 +181,7 @@ class TTextCache {
   }
 
   std::list<TTextEntry> FEntries;
-  std::unordered_map<TKey, std::list<TTextEntry>::iterator, THash> FIndex;
+  std::unordered_map<TKey, std::list<TTextEntry>::iterator, THash, TEqual> FIndex;
   QGuiApplication* FWatched = nullptr;
   QObject FContext;
 };
@@ -204,14 +228,24 @@ void Rasterise(TTextEntry& e, const TFont& font) {
   p.drawText(QPointF(e.Margin, e.Margin + QFontMetrics(qf).ascent()),
              QString::fromUtf8(e.Text.data(), static_cast<qsizetype>(e.Text.size())));
   p.end();
-  int left = coverage.width(), top = coverage.height(), right = -1, bottom = -1;
-  for (int y = 0; y < coverage.height(); ++y) {
+  // QImage's size queries are calls into Qt: taken once, not per pixel.
+  const int cw = coverage.width(), ch = coverage.height();
+  int left = cw, top = ch, right = -1, bottom = -1;
+  for (int y = 0; y < ch; ++y) {
     const std::uint8_t* row = coverage.constScanLine(y);
-    for (int x = 0; x < coverage.width(); ++x)
-      if (row[x]) {
-        left = std::min(left, x), right = std::max(right, x);
-        top = std::min(top, y), bottom = std::max(bottom, y);
-      }
+    // Most of the coverage (its margins) is zero: the row is passed eight bytes at a time up to
+    // its first inked byte, and from its end back to its last.
+    int x = 0;
+    for (std::uint64_t word = 0; x + 8 <= cw; x += 8) {
+      std::memcpy(&word, row + x, 8);
+      if (word) break;
+    }
+    while (x < cw && !row[x]) ++x;
+    if (x == cw) continue;
+    int last = cw - 1;
+    while (!row[last]) --last;
+    left = std::min(left, x), right = std::max(right, last);
+    top = std::min(top, y), bottom = y;
   }
   if (right < 0) return;
   e.Inked = QRect(QPoint(left, top), QPoint(right, bottom));

@@ -460,29 +460,41 @@ QV_KERNEL int FirstNonWhite(const std::uint8_t* p, int n) {
   return n;
 }
 
-// The last byte of p[0 .. n) that is not 0xFF; there is one.
-QV_KERNEL int LastNonWhite(const std::uint8_t* p, int n) {
+// The last byte of p[from .. n) that is not 0xFF, or from - 1.
+QV_KERNEL int LastNonWhite(const std::uint8_t* p, int from, int n) {
   int i = n;
-  for (; i >= 8; i -= 8)
+  for (; i - 8 >= from; i -= 8)
     if (const std::uint64_t w = ~LoadWord(p + i - 8); w != 0) return i - 1 - std::countl_zero(w) / 8;
-  while (p[i - 1] == 0xFF) --i;
-  return i - 1;
+  for (; i > from; --i)
+    if (p[i - 1] != 0xFF) return i - 1;
+  return from - 1;
 }
 
-// The bounding box of the pixels that are not white (AInk); false when all is white.
+// Whether every byte of p[0 .. n) is 0xFF: 16 bytes at a time, the last 16 ending at n.
+QV_KERNEL bool AllWhite(const std::uint8_t* p, int n) {
+  if (n < 16) return FirstNonWhite(p, n) == n;
+  TVec16 all = Load16(p + n - 16);
+  for (int i = 0; i + 16 <= n; i += 16) all &= Load16(p + i);
+  const TWords2 w = reinterpret_cast<TWords2>(all);
+  return (w[0] & w[1]) == ~std::uint64_t{0};
+}
+
+// The bounding box of the pixels that are not white (AInk); false when all is white. The white
+// rows above and below the box are found whole; in the rows between, only the bytes left and
+// right of the box found so far can widen it.
 QV_SWEEP_TARGETS bool InkPart(const TRows& ARows, TPart& AInk) {
   const int bytes = 3 * ARows.Width;
-  int left = bytes, right = -1, top = -1, bottom = -1;
-  for (int y = 0; y < ARows.Height; ++y) {
+  int top = 0;
+  while (top < ARows.Height && AllWhite(ARows.Row(top), bytes)) ++top;
+  if (top == ARows.Height) return false;
+  int bottom = ARows.Height - 1;
+  while (AllWhite(ARows.Row(bottom), bytes)) --bottom;
+  int left = bytes, right = -1;
+  for (int y = top; y <= bottom; ++y) {
     const std::uint8_t* p = ARows.Row(y);
-    const int first = FirstNonWhite(p, bytes);
-    if (first == bytes) continue;
-    left = std::min(left, first);
-    right = std::max(right, LastNonWhite(p, bytes));
-    if (top < 0) top = y;
-    bottom = y;
+    left = FirstNonWhite(p, left);
+    right = LastNonWhite(p, right + 1, bytes);
   }
-  if (top < 0) return false;
   AInk = TPart{left / 3, top, right / 3 + 1, bottom + 1};
   return true;
 }
@@ -492,9 +504,15 @@ void BlurRadius1(const TRows& ARows, int APasses) {
   const int down = APasses + 1;
   TPart ink{};
   if (!InkPart(ARows, ink)) return;
-  const TRows part{ARows.Row(std::max(ink.Y0 - down, 0)) + 3 * static_cast<std::ptrdiff_t>(std::max(ink.X0 - APasses, 0)),
-                   ARows.Step, std::min(ink.X1 + APasses, ARows.Width) - std::max(ink.X0 - APasses, 0),
-                   std::min(ink.Y1 + down, ARows.Height) - std::max(ink.Y0 - down, 0)};
+  int x0 = std::max(ink.X0 - APasses, 0), x1 = std::min(ink.X1 + APasses, ARows.Width);
+  // A part narrower than a block of pixels would be read and written in short blocks, which go
+  // through memory; widened to a block (more white), it takes whole ones.
+  if (x1 - x0 < kBlockPixels && ARows.Width >= kBlockPixels) {
+    x1 = std::min(x0 + kBlockPixels, ARows.Width);
+    x0 = x1 - kBlockPixels;
+  }
+  const int y0 = std::max(ink.Y0 - down, 0), y1 = std::min(ink.Y1 + down, ARows.Height);
+  const TRows part{ARows.Row(y0) + 3 * static_cast<std::ptrdiff_t>(x0), ARows.Step, x1 - x0, y1 - y0};
   // A bitmap is taken as grey until a row shows otherwise; the colour sweep takes over there.
   if (const int written = SweepGrey(part, APasses, down); written < part.Height)
     SweepColour(part, APasses, down, written);

@@ -21,6 +21,13 @@ TBitmap& ArrowMask() {
   return mask;
 }
 
+// The image's silhouette (1-bit), kept the same way: each paint sets every pixel of it again.
+TBitmap& Silhouette() {
+  thread_local TBitmap silhouette;
+  silhouette.SetMonochrome(true);
+  return silhouette;
+}
+
 // The mask at the given size, 24-bit and white, its canvas back to a new canvas's pen, brush and
 // font but for a black pen: ready for the content's shapes.
 TBitmap& PrepareMask(TBitmap& mask, int w, int h) {
@@ -81,9 +88,9 @@ void TqvGlassButton::DrawContent(const TGlassFaceState& AState, bool APressed, b
     const int s = AState.ShadowStyle == ssDrop ? 1 : 0;
     TBitmap& mask = PrepareMask(ContentMask(), maskWidth, maskHeight);
     TCanvas& m = mask.Canvas();
-    if (images) {
-      TBitmap silhouette;
-      silhouette.SetMonochrome(true);
+    // An index beyond the list draws no image (and would find the kept silhouette of another).
+    if (images && AState.ImageIndex >= 0 && AState.ImageIndex < images->Count()) {
+      TBitmap& silhouette = Silhouette();
       images->GetBitmap(AState.ImageIndex, silhouette);
       HDC dc = m.Handle();
       SetTextColor(dc, clBlack);

@@ -272,6 +272,37 @@ TEST(BlurBitmap, GreyMaskWithOneColourPixelMatchesDirectBoxBlur) {
   }
 }
 
+// Small marks on white, as the arrow's and the caption's shadows are: only the part around the
+// marks is blurred, widened to a block of 16 pixels where it is narrower. Marks at each edge, a
+// part that a wider mark lower down widens to either side, two marks with white rows between
+// them, a mark narrower than a block in a mask under a block wide and in one just a block wide.
+TEST(BlurBitmap, MarksOnWhiteMatchDirectBoxBlur) {
+  struct TMark {
+    int X, Y, W, H;
+  };
+  struct Case {
+    int Width, Height;
+    std::vector<TMark> Marks;
+  };
+  const Case cases[] = {
+      {24, 24, {{11, 11, 8, 4}}},  {24, 24, {{0, 0, 2, 2}}},   {24, 24, {{22, 20, 2, 4}}},
+      {16, 12, {{7, 5, 2, 2}}},    {10, 12, {{4, 5, 2, 2}}},   {87, 24, {{4, 5, 16, 16}, {24, 7, 40, 11}}},
+      {87, 24, {{40, 3, 2, 2}, {30, 10, 3, 2}, {50, 16, 2, 3}}}, {87, 24, {{80, 2, 7, 2}, {1, 20, 3, 1}}},
+      {40, 30, {{10, 2, 4, 3}, {20, 25, 3, 4}}},
+  };
+  std::mt19937 rng(9);
+  for (const Case& c : cases) {
+    std::vector<TColor> mask(static_cast<size_t>(c.Width) * static_cast<size_t>(c.Height), clWhite);
+    for (const TMark& m : c.Marks)
+      for (int y = m.Y; y < m.Y + m.H; ++y)
+        for (int x = m.X; x < m.X + m.W; ++x) mask[static_cast<size_t>(y * c.Width + x)] = Grey(static_cast<int>(rng() % 200));
+    auto bmp = MakeBitmap(c.Width, c.Height, mask);
+    BlurBitmap(bmp.get(), 1, 3);
+    EXPECT_EQ(Pixels(*bmp), ReferenceBlur(ToImage(c.Width, c.Height, mask), 1, 3))
+        << c.Width << "x" << c.Height << ", first mark at " << c.Marks[0].X << "," << c.Marks[0].Y;
+  }
+}
+
 TEST(BlurBitmap, BelowLimitsLeavesBitmapAlone) {
   struct Case {
     const char* Name;

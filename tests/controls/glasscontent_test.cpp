@@ -321,7 +321,8 @@ TEST(GlassContent, BlackShadowLowersEveryChannelUnderTheMask) {
 
 // An index that names no image draws neither the image nor its shadow; the caption keeps the
 // place the layout gives it: the face is that of a button without an image whose caption
-// starts at the same column.
+// starts at the same column. The button with the list shows an image first, so nothing of that
+// image's silhouette may stay for the next paint.
 TEST(GlassContent, IndexWithoutImageDrawsNoImageAndNoImageShadow) {
   for (TShadowStyle style : {ssGlow, ssDrop}) {
     SCOPED_TRACE(style == ssGlow ? "glow" : "drop");
@@ -333,6 +334,8 @@ TEST(GlassContent, IndexWithoutImageDrawsNoImageAndNoImageShadow) {
       b.SetShadowStyle(style);
       if (withList) {
         b.SetImages(DiamondList(bench.Form, 3));
+        b.SetImageIdx(1);
+        (void)bench.Paint();
         b.SetImageIdx(7);
       } else {
         b.SetImageIdx(-1);

@@ -72,6 +72,16 @@ class TOther : public TComponent {
   const char* ClassName() const override { return "TOther"; }
 };
 
+// Adds a TThing named "Made" to its owner as it is made, as a component that builds parts of a
+// form for itself would.
+class TMaker : public TComponent {
+ public:
+  explicit TMaker(TComponent* AOwner) : TComponent(AOwner) {
+    if (AOwner) (new TThing(AOwner))->SetName("Made");
+  }
+  const char* ClassName() const override { return "TMaker"; }
+};
+
 void RegisterTestClasses() {
   using T = TThing;
   TClassInfo thing = ComponentClass<T>("TThing", Props(
@@ -97,6 +107,7 @@ void RegisterTestClasses() {
   };
   RegisterClass(thing);
   RegisterClass(ComponentClass<TOther>("TOther", {}));
+  RegisterClass(ComponentClass<TMaker>("TMaker", {}));
 }
 
 class Streaming : public ::testing::Test {
@@ -593,6 +604,47 @@ TEST_F(Streaming, FailedReadLeavesTheRootAsItWas) {
     EXPECT_EQ(form.ClientWidth(), 200);
     EXPECT_EQ(form.Color(), clGreen);
     EXPECT_EQ(form.Font().Height(), -13);
+  }
+}
+
+// Names are looked up among all the root's components, whatever the case of their letters: the
+// ones it owned before the description was read, the ones the reader made, and the ones those
+// made on the root themselves.
+TEST_F(Streaming, NamesAreFoundAmongAllTheRootsComponents) {
+  struct TRow {
+    const char* Name;
+    std::string Body;
+    const char* Error;   // nullptr: read, and A links to the component named Target
+    const char* Target;
+  };
+  const std::vector<TRow> rows = {
+      {"owned before, taken again", "  object KEPT: TThing\n  end\n", "duplicate component name KEPT", nullptr},
+      {"owned before, linked", "  object A: TThing\n    Link = kept\n  end\n", nullptr, "Kept"},
+      {"made by a component, taken again", "  object M: TMaker\n  end\n  object made: TThing\n  end\n",
+       "duplicate component name made", nullptr},
+      {"made by a component, linked",
+       "  object M: TMaker\n  end\n  object A: TThing\n    Link = MADE\n  end\n  object B: TThing\n  end\n",
+       nullptr, "Made"},
+      {"read, linked before it comes", "  object A: TThing\n    Link = b\n  end\n  object B: TThing\n  end\n", nullptr,
+       "B"},
+  };
+  for (const TRow& row : rows) {
+    SCOPED_TRACE(row.Name);
+    TThing root(nullptr);
+    (new TThing(&root))->SetName("Kept");
+    try {
+      ReadComponent("object Root: TThing\n" + row.Body + "end\n", root);
+      EXPECT_EQ(row.Error, nullptr) << "no error";
+    } catch (const EReadError& e) {
+      ASSERT_NE(row.Error, nullptr) << e.what();
+      EXPECT_NE(std::string(e.what()).find(row.Error), std::string::npos) << e.what();
+      continue;
+    }
+    auto* a = dynamic_cast<TThing*>(root.FindComponent("A"));
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(a->Link, nullptr);
+    EXPECT_EQ(a->Link->Name(), row.Target);
+    EXPECT_EQ(a->Link, root.FindComponent(row.Target));
   }
 }
 

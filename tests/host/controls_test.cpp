@@ -6,7 +6,9 @@
 #include <QTest>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <QScreen>
 #include <QWindow>
+#include <QPaintEvent>
 
 #include <memory>
 #include <new>
@@ -16,6 +18,7 @@
 
 #include <QvControls/extctrls.h>
 #include <QvControls/forms.h>
+#include "automation.h"
 
 using namespace qv;
 
@@ -990,6 +993,40 @@ TEST(Painting, ManyChildrenAreNotOpaqueAndEveryOneIsShown) {
   }
 }
 
+// Records the region of every paint event a widget gets.
+class TPaintRegions : public QObject {
+ public:
+  explicit TPaintRegions(QWidget* w) { w->installEventFilter(this); }
+  QRegion Painted;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Paint) Painted += static_cast<QPaintEvent*>(e)->region();
+    return false;
+  }
+};
+
+// A child freed from a shown form leaves a place that the form paints again, however many
+// siblings it has (a freed control's own widget asks for no more updates, its parent still does).
+TEST(Painting, AFreedChildsPlaceIsPaintedAgain) {
+  for (int n : {2, 40}) {
+    SCOPED_TRACE(n);
+    TForm form(nullptr);
+    form.SetClientWidth(10 * 12 + 2);
+    form.SetClientHeight(((n + 9) / 10) * 12 + 2);
+    std::vector<TProbe*> probes;
+    for (int i = 0; i < n; ++i)
+      probes.push_back(MakeProbe(&form, &form, std::string("p").append(std::to_string(i)),
+                                 Rect(2 + (i % 10) * 12, 2 + (i / 10) * 12, 12 + (i % 10) * 12, 12 + (i / 10) * 12)));
+    ShowAndActivate(form);
+    ProcessEvents();
+    TPaintRegions formPaints(form.Widget());
+    delete probes[1];
+    ProcessEvents();
+    EXPECT_TRUE(formPaints.Painted.contains(QRect(14, 2, 10, 10)));
+  }
+}
+
 TEST(Painting, TheWidgetPresentsTheSurface) {
   TForm form(nullptr);
   form.SetClientWidth(40);
@@ -1007,6 +1044,37 @@ TEST(Painting, TheWidgetPresentsTheSurface) {
   p->Canvas().FillRect(Rect(0, 0, 10, 10));
   const QImage again = form.Widget()->grab().toImage();
   EXPECT_EQ(again.pixelColor(15, 15), QColor(255, 255, 0));
+}
+
+// A paint into the window's backing store, or into an image given to QWidget::render, writes the
+// surfaces straight into the image, each at its widget's place in it; a grab draws them through
+// a painter. All three show the same pixels, a child inside a child and a lone repaint included.
+TEST(Painting, TheBackingStoreAndARenderShowWhatAGrabShows) {
+  TForm form(nullptr);
+  form.SetClientWidth(60);
+  form.SetClientHeight(50);
+  form.SetColor(clGreen);
+  TProbe* outer = MakeProbe(&form, &form, "outer", Rect(5, 6, 45, 44));
+  outer->SetColor(clBlue);
+  TProbe* inner = MakeProbe(&form, outer, "inner", Rect(7, 8, 30, 20));
+  inner->SetColor(clYellow);
+  ShowAndActivate(form);
+  QWidget* w = form.Widget();
+  auto rgb = [](const QImage& i) { return i.convertToFormat(QImage::Format_RGB32); };
+  auto window = [&] { return rgb(w->screen()->grabWindow(w->winId()).toImage()).copy(w->rect()); };
+  for (const TColor c : {clYellow, clFuchsia}) {
+    SCOPED_TRACE(c);
+    inner->SetColor(c);
+    inner->Widget()->repaint();  // the backing store takes the inner probe alone
+    const QImage grabbed = rgb(w->grab().toImage());
+    EXPECT_EQ(grabbed.pixelColor(5 + 7 + 10, 6 + 8 + 6), QColor(ColorToRGB(c) & 0xff, (ColorToRGB(c) >> 8) & 0xff,
+                                                                (ColorToRGB(c) >> 16) & 0xff));
+    EXPECT_EQ(window(), grabbed);
+    QImage rendered(w->size(), QImage::Format_RGB32);
+    rendered.fill(Qt::black);
+    w->render(&rendered);
+    EXPECT_EQ(rendered, grabbed);
+  }
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -1,6 +1,6 @@
 // Presenting a window surface: what a paint's region needs is drawn from the surface at its
 // place, in every target format, whatever part the shared scratch buffer held before, and nothing
-// outside the surface is touched.
+// outside the surface is touched; written straight into an image, nothing outside the region.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -52,9 +52,10 @@ QRegion Checkerboard(int cells, int size) {
 }
 
 // Where the target is wrong after presenting: "" or the first wrong pixel. Inside the region
-// (and the surface) each pixel is the surface's; elsewhere it is either untouched or the
-// surface's own pixel at its place (a region drawn as its bounding rectangle).
-std::string FirstWrong(const QImage& target, const QPoint at, const QSize surface, const QRegion& region) {
+// (and the surface) each pixel is the surface's; elsewhere it is untouched or, with
+// ABoundingRect, the surface's own pixel at its place (a region drawn as its bounding rectangle).
+std::string FirstWrong(const QImage& target, const QPoint at, const QSize surface, const QRegion& region,
+                       bool ABoundingRect = true) {
   const QRect under(at, surface);
   for (int y = 0; y < target.height(); ++y)
     for (int x = 0; x < target.width(); ++x) {
@@ -62,7 +63,7 @@ std::string FirstWrong(const QImage& target, const QPoint at, const QSize surfac
       const QPoint local(x - at.x(), y - at.y());
       const bool onSurface = under.contains(x, y);
       const bool ok = onSurface && region.contains(local) ? p == SurfaceRgb(local.x(), local.y())
-                      : onSurface ? p == kUntouched || p == SurfaceRgb(local.x(), local.y())
+                      : onSurface ? p == kUntouched || (ABoundingRect && p == SurfaceRgb(local.x(), local.y()))
                                   : p == kUntouched;
       if (!ok) return "pixel " + std::to_string(x) + "," + std::to_string(y);
     }
@@ -73,21 +74,49 @@ class Present : public ::testing::TestWithParam<TPresentCase> {};
 
 }  // namespace
 
+// Each case through a painter, and written straight into the image, where nothing outside the
+// region is touched; only the image that cannot take the rows as they are (24-bit) refuses them
+// and is left alone.
 TEST_P(Present, DrawsTheRegionFromTheSurface) {
   const QPoint at(3, 2);
-  for (const TPresent& paint : GetParam().Paints) {
-    TBitmap surface;
-    MakeSurface(surface, paint.Surface.width(), paint.Surface.height());
-    QImage target(320, 260, GetParam().Target);
-    target.fill(kUntouched);
-    {
-      QPainter p(&target);
-      p.translate(at);
-      detail::PresentSurface(p, surface, paint.Region, 0);
+  for (const bool direct : {false, true})
+    for (const TPresent& paint : GetParam().Paints) {
+      SCOPED_TRACE(direct ? "written into the image" : "through a painter");
+      TBitmap surface;
+      MakeSurface(surface, paint.Surface.width(), paint.Surface.height());
+      QImage target(320, 260, GetParam().Target);
+      target.fill(kUntouched);
+      const QImage before = target.copy();
+      if (!direct) {
+        QPainter p(&target);
+        p.translate(at);
+        detail::PresentSurface(p, surface, paint.Region, 0);
+      } else if (!detail::PresentToImage(target, at, surface, paint.Region)) {
+        EXPECT_EQ(GetParam().Target, QImage::Format_RGB888);
+        EXPECT_EQ(target, before);
+        continue;
+      }
+      EXPECT_EQ(FirstWrong(target, at, paint.Surface, paint.Region, !direct), "")
+          << paint.Surface.width() << " x " << paint.Surface.height() << ", " << paint.Region.rectCount() << " rects";
     }
-    EXPECT_EQ(FirstWrong(target, at, paint.Surface, paint.Region), "")
-        << paint.Surface.width() << " x " << paint.Surface.height() << ", " << paint.Region.rectCount() << " rects";
+}
+
+// An image that holds only part of the surface (the surface's place reaches beyond its edges)
+// gets that part, and a scaled image none.
+TEST(PresentToImage, WritesOnlyWhatTheImageHolds) {
+  TBitmap surface;
+  MakeSurface(surface, 50, 40);
+  for (const QPoint at : {QPoint(-7, -5), QPoint(20, 25), QPoint(-60, 0)}) {
+    QImage target(40, 30, QImage::Format_RGB32);
+    target.fill(kUntouched);
+    ASSERT_TRUE(detail::PresentToImage(target, at, surface, QRegion(0, 0, 50, 40)));
+    EXPECT_EQ(FirstWrong(target, at, QSize(50, 40), QRegion(0, 0, 50, 40), false), "") << at.x() << "," << at.y();
   }
+  QImage scaled(40, 30, QImage::Format_RGB32);
+  scaled.setDevicePixelRatio(2);
+  scaled.fill(kUntouched);
+  EXPECT_FALSE(detail::PresentToImage(scaled, QPoint(), surface, QRegion(0, 0, 50, 40)));
+  EXPECT_EQ(scaled.pixel(0, 0), kUntouched);
 }
 
 // The scratch buffer only grows; a later part that needs more than it holds, and a surface that

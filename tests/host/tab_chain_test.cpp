@@ -185,29 +185,42 @@ TBuildWork BuildForm(int n, TWindows windows) {
 }  // namespace
 
 // The same form read from a description: n glass buttons and an anchored panel, every one placed
-// once the whole description is read.
-std::uint64_t ReadFormSteps(int n) {
+// once the whole description is read, each named (a name taken twice is refused) and, every
+// tenth, given a popup menu by reference. The children visited, and the components whose names
+// were compared or indexed.
+struct TReadWork {
+  std::uint64_t ChildSteps = 0, NameSteps = 0;
+};
+
+TReadWork ReadFormWork(int n) {
   RegisterQvControls();
   std::string text = "object Form1: TForm\n  ClientWidth = 800\n  ClientHeight = 600\n";
-  text += "  object top: TPanel\n    Align = alTop\n  end\n";
+  text += "  object top: TPanel\n    Align = alTop\n  end\n  object menu: TPopupMenu\n  end\n";
   for (int i = 0; i < n; ++i) {
     const std::string k = std::to_string(i);
     text.append("  object b").append(k).append(": TqvGlassButton\n    Left = ").append(std::to_string(4 + (i % 10) * 78));
     text.append("\n    Top = ").append(std::to_string(40 + (i / 10) * 28)).append("\n    Width = 75\n    Height = 25\n");
-    text.append("    Caption = 'Button ").append(k).append("'\n    TabStop = True\n  end\n");
+    text.append("    Caption = 'Button ").append(k).append("'\n    TabStop = True\n");
+    if (i % 10 == 0) text.append("    DropDownMenu = MENU\n");
+    text.append("  end\n");
   }
   text += "end\n";
-  const std::uint64_t before = detail::WorkCount().ChildSteps;
+  const detail::TWorkCount before = detail::WorkCount();
   TForm form(nullptr);
   ReadComponent(text, form);
   EXPECT_EQ(form.ControlCount(), n + 1);
-  return detail::WorkCount().ChildSteps - before;
+  auto* first = dynamic_cast<TqvGlassButton*>(form.FindComponent("b0"));
+  EXPECT_TRUE(first && first->DropDownMenu() == form.FindComponent("menu"));
+  const detail::TWorkCount& after = detail::WorkCount();
+  return TReadWork{after.ChildSteps - before.ChildSteps, after.NameSteps - before.NameSteps};
 }
 
 TEST(TabChain, ReadingAFormCostsWorkInProportionToItsControls) {
-  const std::uint64_t small = ReadFormSteps(250), large = ReadFormSteps(2000);
-  ASSERT_GT(small, 0u);
-  EXPECT_LE(static_cast<double>(large) / static_cast<double>(small), 8.5);
+  const TReadWork small = ReadFormWork(250), large = ReadFormWork(2000);
+  ASSERT_GT(small.ChildSteps, 0u);
+  ASSERT_GT(small.NameSteps, 0u);
+  EXPECT_LE(static_cast<double>(large.ChildSteps) / static_cast<double>(small.ChildSteps), 8.5);
+  EXPECT_LE(static_cast<double>(large.NameSteps) / static_cast<double>(small.NameSteps), 8.5);
 }
 
 TEST(TabChain, BuildingAndFreeingAFormCostsWorkInProportionToItsControls) {
