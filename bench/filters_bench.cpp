@@ -1,8 +1,9 @@
 // Speed of the pixel filters on a face-sized bitmap (89 x 26) and on 1920 x 1080, in pixels per
 // second, beside their peers: OpenCV's box blur doing the blur's work on the same input (when
 // OpenCV is found), and memcpy passes over the same bytes as the floor. The filters work in
-// place, so each iteration filters the previous iteration's result; only the blur's cost
-// depends on the pixels (grey or not, see below).
+// place, so each iteration filters the previous iteration's result, except the colour blur and
+// its peer, whose colour input is given back before each iteration; only the blur's cost depends
+// on the pixels (grey or not, see below).
 #include <QvControls/qvGlassFilters.h>
 
 #include <benchmark/benchmark.h>
@@ -37,14 +38,29 @@ void Report(benchmark::State& state, const TBitmap& bmp) {
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(bmp.Width()) * bmp.Height());
 }
 
+// The bitmap's bytes (rows with their padding), the amount every memcpy floor copies.
+std::size_t Bytes(const TBitmap& bmp) {
+  return static_cast<std::size_t>(bmp.BytesPerLine()) * static_cast<std::size_t>(bmp.Height());
+}
+
+// AFrom's bytes into ATo (the same size) with the clock stopped: the colour benchmarks give
+// their input back before every iteration, and the copy is no part of the time.
+void Restore(benchmark::State& state, const TBitmap& AFrom, TBitmap& ATo) {
+  state.PauseTiming();
+  std::memcpy(ATo.ScanLine(0), AFrom.ScanLine(0), Bytes(AFrom));
+  state.ResumeTiming();
+}
+
 // The blur as the button runs it: radius 1, three passes across and four down. A grey bitmap
 // (a shadow mask: its three channels equal) is blurred one byte per pixel; any other bitmap in
-// all three channels. The blur's result is grey, so the colour case gives its first pixel a
-// colour again before every blur; the grey case is grey noise, which has no white part to skip.
+// all three channels. The blur works in place and its result is grey, so the colour case gets
+// the whole colour noise back before every blur (Restore); the grey case is grey noise, which
+// has no white part to skip.
 void BM_BlurColour(benchmark::State& state) {
-  auto bmp = NoiseBitmap(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), 1);
+  const auto source = NoiseBitmap(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), 1);
+  auto bmp = NoiseBitmap(source->Width(), source->Height(), 1);
   for (auto _ : state) {
-    bmp->SetPixelRGB(0, 0, RGB(0, 255, 0));
+    Restore(state, *source, *bmp);
     BlurBitmap(bmp.get(), 1, 3);
     benchmark::DoNotOptimize(bmp->ScanLine(0));
     benchmark::ClobberMemory();
@@ -95,11 +111,6 @@ void BM_BlendMask(benchmark::State& state) {
     benchmark::ClobberMemory();
   }
   Report(state, *bmp);
-}
-
-// The bitmap's bytes (rows with their padding), the amount every memcpy floor copies.
-std::size_t Bytes(const TBitmap& bmp) {
-  return static_cast<std::size_t>(bmp.BytesPerLine()) * static_cast<std::size_t>(bmp.Height());
 }
 
 // The floor of the blur: eight passes (three across, four down, the grey phase) that copy the
@@ -158,7 +169,8 @@ void BM_OpenCVBlur(benchmark::State& state) {
 // ([1 4 10 16 19 16 10 4 1] / 81) down, run by one sepFilter2D with the edge pixels repeated, on
 // one thread, into an image made once outside the timed loop.
 //   BM_OpenCVUserGrey    the grey mask converted to one channel, then that one channel blurred
-//   BM_OpenCVUserColour  the three channels blurred (no grey conversion)
+//   BM_OpenCVUserColour  the three channels blurred (no grey conversion), its input given back
+//                        before each blur with the clock stopped, as BM_BlurColour's
 struct TUserKernel {
   cv::Mat Across = (cv::Mat_<float>(1, 7) << 1, 3, 6, 7, 6, 3, 1) / 27.0;
   cv::Mat Down = (cv::Mat_<float>(1, 9) << 1, 4, 10, 16, 19, 16, 10, 4, 1) / 81.0;
@@ -183,10 +195,12 @@ void BM_OpenCVUserGrey(benchmark::State& state) {
 void BM_OpenCVUserColour(benchmark::State& state) {
   cv::setNumThreads(1);
   const TUserKernel k;
-  auto bmp = NoiseBitmap(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), 1);
+  const auto source = NoiseBitmap(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), 1);
+  auto bmp = NoiseBitmap(source->Width(), source->Height(), 1);
   cv::Mat m(bmp->Height(), bmp->Width(), CV_8UC3, bmp->ScanLine(0), static_cast<std::size_t>(bmp->BytesPerLine()));
   cv::Mat out(bmp->Height(), bmp->Width(), CV_8UC3);
   for (auto _ : state) {
+    Restore(state, *source, *bmp);  // as BM_BlurColour: the same pause and the same warm input
     cv::sepFilter2D(m, out, -1, k.Across, k.Down, cv::Point(-1, -1), 0, cv::BORDER_REPLICATE);
     benchmark::DoNotOptimize(out.data);
     benchmark::ClobberMemory();

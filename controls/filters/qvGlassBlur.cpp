@@ -212,7 +212,7 @@ QV_KERNEL void DownRow(const TSample* __restrict AUp, const TSample* __restrict 
 // the step before (Up2, Up1) and the R that stage has just made. Only the last two rows of a
 // pass are stored (Keep2, Keep1), for the next step; the last pass stores all of its rows (Last).
 // Stage 0 is the rows across (New: rows t .. t + R - 1).
-constexpr int kStepRows = 4;
+constexpr int kStepRows = 6;
 
 struct TDownStep {
   const TSample* New[kStepRows];
@@ -340,8 +340,12 @@ QV_KERNEL int Sweep(const TRows& ARows, int APassesAcross, int APassesDown, int 
   // down but the last; the last pass's R rows.
   const int ring0Rows = block + R + 2, ringRows = R + 2;
   const int rowCount = 2 * block + ring0Rows + ringRows * (down - 1) + R;
-  TSample* const buffer =
-      Scratch<TSample, TBlurScratch>(static_cast<std::size_t>(stride) * static_cast<std::size_t>(rowCount));
+  // The rows start on 64-byte boundaries, so that no chunk of a row straddles two cache lines
+  // (the buffer itself comes 16-byte aligned): buffer = raw + ((-a / 2) mod 32) samples for raw's
+  // even address a, the first multiple of 64 bytes from raw on; the rows are chunks apart.
+  TSample* const raw =
+      Scratch<TSample, TBlurScratch>(static_cast<std::size_t>(stride) * static_cast<std::size_t>(rowCount) + kChunk);
+  TSample* const buffer = raw + (-(reinterpret_cast<std::uintptr_t>(raw) / sizeof(TSample)) & (kChunk - 1));
   auto row = [&](int index) { return buffer + stride * index + kChunk; };
   auto across = [&](int b, int r) { return row(2 * r + b); };
   // Stage 0 is the rows across (ring0), stage k >= 1 pass down k; stage k's row r is in its ring.
