@@ -79,6 +79,42 @@ void BM_BlurGrey(benchmark::State& state) {
   Report(state, *bmp);
 }
 
+// The button's two shadow masks, black marks on white: the content mask of an 89 x 26 face
+// (87 x 24, caption-like marks in rows 6 .. 18, columns 22 .. 64) and the arrow's (24 x 24, an
+// 8 x 4 arrow mark), so the blur works on the marks' part only. The mask is copied back before
+// every blur inside the timed part (a few kilobytes; BM_Memcpy1 shows what such a copy costs):
+// pausing the clock costs more than these blurs.
+std::unique_ptr<TBitmap> ButtonMask(bool AArrow) {
+  auto bmp = std::make_unique<TBitmap>();
+  bmp->SetSize(AArrow ? 24 : 87, 24);
+  for (int y = 0; y < bmp->Height(); ++y) std::memset(bmp->ScanLine(y), 0xFF, 3 * static_cast<std::size_t>(bmp->Width()));
+  auto mark = [&](int x, int y, std::uint8_t v) { std::memset(bmp->ScanLine(y) + 3 * x, v, 3); };
+  if (AArrow) {
+    // a bar of 8 (columns 11 .. 18) and a triangle of 5, 3, 1 beneath it, centred on column 14
+    for (int x = 11; x <= 18; ++x) mark(x, 11, 0);
+    for (int row = 1; row < 4; ++row)
+      for (int x = 11 + row; x <= 17 - row; ++x) mark(x, 11 + row, 0);
+  } else {
+    std::mt19937 rng(3);
+    for (int y = 6; y <= 18; ++y)
+      for (int x = 22; x <= 64; ++x)
+        if (rng() % 3 == 0) mark(x, y, rng() % 2 ? 0 : static_cast<std::uint8_t>(rng()));
+  }
+  return bmp;
+}
+
+void BM_BlurMask(benchmark::State& state, bool AArrow) {
+  const auto source = ButtonMask(AArrow);
+  auto bmp = ButtonMask(AArrow);
+  for (auto _ : state) {
+    std::memcpy(bmp->ScanLine(0), source->ScanLine(0), Bytes(*source));
+    BlurBitmap(bmp.get(), 1, 3);
+    benchmark::DoNotOptimize(bmp->ScanLine(0));
+    benchmark::ClobberMemory();
+  }
+  Report(state, *bmp);
+}
+
 // The face tint with the gloss band over the whole bitmap.
 void BM_TintRect(benchmark::State& state) {
   auto bmp = NoiseBitmap(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), 2);
@@ -213,6 +249,8 @@ void BM_OpenCVUserColour(benchmark::State& state) {
 
 BENCHMARK(BM_BlurColour)->Args({89, 26})->Args({1920, 1080});
 BENCHMARK(BM_BlurGrey)->Args({89, 26})->Args({1920, 1080});
+BENCHMARK_CAPTURE(BM_BlurMask, content, false);
+BENCHMARK_CAPTURE(BM_BlurMask, arrow, true);
 #ifdef QV_HAVE_OPENCV
 BENCHMARK(BM_OpenCVBlur)->Args({89, 26})->Args({1920, 1080});
 BENCHMARK(BM_OpenCVUserGrey)->Args({89, 26})->Args({1920, 1080});
