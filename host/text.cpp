@@ -99,14 +99,11 @@ std::uint64_t gRasterisations = 0;
 class TTextCache {
  public:
   TTextEntry* Find(const TFont& font, const std::string& text) {
+    const TKeyView key{font.Name(), font.Height(), font.Style(), text};
     // A face asks for its caption several times a paint (its layout, then each TextOut): the
     // entry used last, at the front, is compared before anything is hashed.
-    if (!FEntries.empty()) {
-      TTextEntry& last = FEntries.front();
-      if (last.Height == font.Height() && last.Style == font.Style() && last.Text == text && last.Name == font.Name())
-        return &last;
-    }
-    auto it = FIndex.find(TKeyView{font.Name(), font.Height(), font.Style(), text});
+    if (!FEntries.empty() && ViewOf(FEntries.front()) == key) return &FEntries.front();
+    auto it = FIndex.find(key);
     if (it == FIndex.end()) return nullptr;
     FEntries.splice(FEntries.begin(), FEntries, it->second);
     return &*it->second;
@@ -158,6 +155,7 @@ class TTextCache {
     bool operator()(const TKeyView& a, const TKeyView& b) const { return a == b; }
   };
   static TKey KeyOf(const TTextEntry& e) { return TKey{e.Name, e.Height, e.Style, e.Text}; }
+  static TKeyView ViewOf(const TTextEntry& e) { return TKeyView{e.Name, e.Height, e.Style, e.Text}; }
 
   void Clear() {
     FIndex.clear();
@@ -235,16 +233,9 @@ void Rasterise(TTextEntry& e, const TFont& font) {
     const std::uint8_t* row = coverage.constScanLine(y);
     // Most of the coverage (its margins) is zero: the row is passed eight bytes at a time up to
     // its first inked byte, and from its end back to its last.
-    int x = 0;
-    for (std::uint64_t word = 0; x + 8 <= cw; x += 8) {
-      std::memcpy(&word, row + x, 8);
-      if (word) break;
-    }
-    while (x < cw && !row[x]) ++x;
+    const int x = detail::FirstByteNot(row, cw, 0);
     if (x == cw) continue;
-    int last = cw - 1;
-    while (!row[last]) --last;
-    left = std::min(left, x), right = std::max(right, last);
+    left = std::min(left, x), right = std::max(right, detail::LastByteNot(row, x, cw, 0));
     top = std::min(top, y), bottom = y;
   }
   if (right < 0) return;

@@ -441,38 +441,11 @@ struct TPart {
   int X0, Y0, X1, Y1;
 };
 
-// Eight bytes as one word whose lowest byte is the first of them; a byte that is not 0xFF sets
-// bits in ~word, the lowest of them in the first such byte and the highest in the last.
-QV_KERNEL std::uint64_t LoadWord(const std::uint8_t* p) {
-  std::uint64_t w;
-  std::memcpy(&w, p, sizeof w);
-  if constexpr (std::endian::native == std::endian::big) w = __builtin_bswap64(w);
-  return w;
-}
-
-// The first byte of p[0 .. n) that is not 0xFF, or n.
-QV_KERNEL int FirstNonWhite(const std::uint8_t* p, int n) {
-  int i = 0;
-  for (; i + 8 <= n; i += 8)
-    if (const std::uint64_t w = ~LoadWord(p + i); w != 0) return i + std::countr_zero(w) / 8;
-  for (; i < n; ++i)
-    if (p[i] != 0xFF) return i;
-  return n;
-}
-
-// The last byte of p[from .. n) that is not 0xFF, or from - 1.
-QV_KERNEL int LastNonWhite(const std::uint8_t* p, int from, int n) {
-  int i = n;
-  for (; i - 8 >= from; i -= 8)
-    if (const std::uint64_t w = ~LoadWord(p + i - 8); w != 0) return i - 1 - std::countl_zero(w) / 8;
-  for (; i > from; --i)
-    if (p[i - 1] != 0xFF) return i - 1;
-  return from - 1;
-}
+constexpr std::uint8_t kWhite = 0xFF;
 
 // Whether every byte of p[0 .. n) is 0xFF: 16 bytes at a time, the last 16 ending at n.
 QV_KERNEL bool AllWhite(const std::uint8_t* p, int n) {
-  if (n < 16) return FirstNonWhite(p, n) == n;
+  if (n < 16) return FirstByteNot(p, n, kWhite) == n;
   TVec16 all = Load16(p + n - 16);
   for (int i = 0; i + 16 <= n; i += 16) all &= Load16(p + i);
   const TWords2 w = reinterpret_cast<TWords2>(all);
@@ -492,8 +465,8 @@ QV_SWEEP_TARGETS bool InkPart(const TRows& ARows, TPart& AInk) {
   int left = bytes, right = -1;
   for (int y = top; y <= bottom; ++y) {
     const std::uint8_t* p = ARows.Row(y);
-    left = FirstNonWhite(p, left);
-    right = LastNonWhite(p, right + 1, bytes);
+    left = FirstByteNot(p, left, kWhite);
+    right = LastByteNot(p, right + 1, bytes, kWhite);
   }
   AInk = TPart{left / 3, top, right / 3 + 1, bottom + 1};
   return true;

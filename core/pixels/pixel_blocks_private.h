@@ -3,6 +3,7 @@
 // (48 bytes B, G, R) between one byte per pixel, three and four.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -36,6 +37,36 @@ using TWide16 = std::uint16_t __attribute__((vector_size(32)));
 struct TBlock {
   TVec16 V[3];
 };
+
+// Eight bytes as one word whose lowest byte is the first of them, each byte XOR AValue: a byte
+// that is not AValue sets bits in the word, the lowest of them in the first such byte and the
+// highest in the last.
+QV_KERNEL std::uint64_t DiffWord(const std::uint8_t* p, std::uint8_t AValue) {
+  std::uint64_t w;
+  std::memcpy(&w, p, sizeof w);
+  if constexpr (std::endian::native == std::endian::big) w = __builtin_bswap64(w);
+  return w ^ (0x0101010101010101u * AValue);
+}
+
+// The first byte of p[0 .. n) that is not AValue, or n; eight bytes at a time.
+QV_KERNEL int FirstByteNot(const std::uint8_t* p, int n, std::uint8_t AValue) {
+  int i = 0;
+  for (; i + 8 <= n; i += 8)
+    if (const std::uint64_t w = DiffWord(p + i, AValue); w != 0) return i + std::countr_zero(w) / 8;
+  for (; i < n; ++i)
+    if (p[i] != AValue) return i;
+  return n;
+}
+
+// The last byte of p[from .. n) that is not AValue, or from - 1; eight bytes at a time from n.
+QV_KERNEL int LastByteNot(const std::uint8_t* p, int from, int n, std::uint8_t AValue) {
+  int i = n;
+  for (; i - 8 >= from; i -= 8)
+    if (const std::uint64_t w = DiffWord(p + i - 8, AValue); w != 0) return i - 1 - std::countl_zero(w) / 8;
+  for (; i > from; --i)
+    if (p[i - 1] != AValue) return i - 1;
+  return from - 1;
+}
 
 QV_KERNEL TVec16 Load16(const std::uint8_t* p) {
   TVec16 v;
