@@ -1,6 +1,7 @@
 // Internals shared by the pixel loops of every layer: the per-processor builds of the hot loops,
-// the rows of a bitmap, scratch memory, and the byte shuffles that move a block of 16 pixels
-// (48 bytes B, G, R) between one byte per pixel, three and four.
+// the rows of a bitmap, scratch memory, the search for the first and last byte of a row that is
+// not a given value, and the byte shuffles that move a block of 16 pixels (48 bytes B, G, R)
+// between one byte per pixel, three and four.
 #pragma once
 
 #include <bit>
