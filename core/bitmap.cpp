@@ -11,9 +11,14 @@
 
 namespace qv {
 
-TBitmap::TBitmap() : FCanvas(std::make_unique<TCanvas>(this)) {}
+TBitmap::TBitmap() = default;
 
 TBitmap::~TBitmap() = default;
+
+TCanvas& TBitmap::Canvas() {
+  if (!FCanvas) FCanvas = std::make_unique<TCanvas>(this);
+  return *FCanvas;
+}
 
 void TBitmap::SetSize(int w, int h) {
   w = std::max(w, 0);

@@ -230,7 +230,14 @@ void TControl::MouseMove(TShiftState Shift, int X, int Y) {
 
 // The window is made when it is first needed (HandleNeeded), not here: a form built and freed
 // without being shown never makes one.
-TWinControl::TWinControl(TComponent* AOwner) : TControl(AOwner) { FSurfaceDC = CreateBitmapDC(&FSurface); }
+TWinControl::TWinControl(TComponent* AOwner) : TControl(AOwner) {}
+
+// Made with the first paint or the first context asked for, so a control that is never painted
+// makes none.
+HDC TWinControl::SurfaceDC() {
+  if (!FSurfaceDC) FSurfaceDC = CreateBitmapDC(&FSurface);
+  return FSurfaceDC.get();
+}
 
 // A control gets its window together with every other control of its tree: the tree's top parent
 // makes its window and its children's, down the tree.
@@ -408,7 +415,7 @@ void TWinControl::Dispatch(TMessage& Message) {
       return;
     case WM_ERASEBKGND: {
       if (!(FControlStyle & csOpaque)) {
-        HDC dc = Message.WParam ? reinterpret_cast<HDC>(Message.WParam) : FSurfaceDC.get();
+        HDC dc = Message.WParam ? reinterpret_cast<HDC>(Message.WParam) : SurfaceDC();
         TCanvas c;
         c.SetHandle(dc);
         c.Brush().SetColor(FColor);
@@ -509,15 +516,16 @@ bool TWinControl::SurfaceAtClientSize() {
 }
 
 TBitmap* TWinControl::SurfaceBehind(HDC DC) {
+  if (!DC || DC != FSurfaceDC.get()) return nullptr;
   const TDCState& s = FSurfaceDC->State;
-  return DC == FSurfaceDC.get() && s.Origin.X == 0 && s.Origin.Y == 0 && !s.HasClip ? &FSurface : nullptr;
+  return s.Origin.X == 0 && s.Origin.Y == 0 && !s.HasClip ? &FSurface : nullptr;
 }
 
 HDC TWinControl::WindowDC() {
   SurfaceAtClientSize();
   // Whatever is drawn now is shown by the next present; no WM_PAINT is asked for.
   if (FWindow && !FInPaint) FWindow->Update();
-  return FSurfaceDC.get();
+  return SurfaceDC();
 }
 
 void TWinControl::UpdateSurface(bool Force) {
@@ -528,8 +536,6 @@ void TWinControl::UpdateSurface(bool Force) {
   if (resized && !FitSurface(w, h)) return;
   // Marked fresh before painting, so an Invalidate from inside the paint is kept.
   FSurfaceStale = false;
-  FSurfaceDC->State = TDCState{};
-  FSurfaceDC->Saved.clear();
   const bool wasInPaint = FInPaint;
   FInPaint = true;
   struct TReset {
@@ -538,6 +544,9 @@ void TWinControl::UpdateSurface(bool Force) {
     ~TReset() { flag = value; }
   } reset{FInPaint, wasInPaint};
   try {
+    HDC dc = SurfaceDC();
+    dc->State = TDCState{};
+    dc->Saved.clear();
     Perform(WM_PAINT, 0, 0);
   } catch (const std::bad_alloc&) {
     DropSurface();
@@ -554,7 +563,7 @@ void TWinControl::PaintHandler(TMessage& Message) {
     return;
   }
   if (!FitSurface(ClientWidth(), ClientHeight())) return;
-  HDC dc = FSurfaceDC.get();
+  HDC dc = SurfaceDC();
   if (!(FControlStyle & csOpaque)) Perform(WM_ERASEBKGND, reinterpret_cast<std::intptr_t>(dc), 0);
   PaintWindow(dc);
   if (FWindow && !FInPaint) FWindow->Update();

@@ -20,7 +20,7 @@ TAccessibleInfo TqvGlassButton::AccessibleInfo() const {
 // released face, OnClick (OnKeyDown and OnKeyUp see the key as they would).
 void TqvGlassButton::AccessiblePress() {
   if (!Enabled()) return;
-  std::weak_ptr<int> alive = FAlive;
+  std::weak_ptr<int> alive = Alive();
   std::uint16_t key = VK_RETURN;
   KeyDown(key, 0);
   if (alive.expired()) return;

@@ -11,14 +11,12 @@ TqvGlassButton::TqvGlassButton(TComponent* AOwner) : TCustomControl(AOwner) {
   SetColorShadow(clBlack);
   SetControlStyle(csCaptureMouse | csClickEvents | csSetCaption);
   if (auto* owner = dynamic_cast<TWinControl*>(AOwner)) SetParent(owner);
-  FBmp = new TBitmap;
   FBmp->SetPixelFormat(pf24bit);
   FArrow = false;
   FBlurLevel = 1;
   FBtnIdx = -1;
   FButtonDown = false;
   FDuoStyle = false;
-  FFont = new TFont;
   FFont->SetName("Tahoma");
   FFont->SetColor(clWhite);
   FFont->SetSize(8);
@@ -37,12 +35,12 @@ TqvGlassButton::TqvGlassButton(TComponent* AOwner) : TCustomControl(AOwner) {
   SetWidth(57);
 }
 
-TqvGlassButton::~TqvGlassButton() {
-  delete FBmp;
-  FBmp = nullptr;
-  delete FFont;
-  FFont = nullptr;
+std::weak_ptr<int> TqvGlassButton::Alive() {
+  if (!FAlive) FAlive = std::make_shared<int>(0);
+  return FAlive;
 }
+
+TqvGlassButton::~TqvGlassButton() = default;
 
 void TqvGlassButton::SetColorShadow(TColor v) {
   FColorGlow = v;

@@ -200,7 +200,7 @@ void TqvGlassButton::WMDropDownMenu(TMessage&) {
   DrawButton();
   FPopup = true;
   // OnPopup or the menu's own loop may free the menu or the button: check before each use.
-  std::weak_ptr<int> alive = FAlive;
+  std::weak_ptr<int> alive = Alive();
   if (OnPopup) OnPopup(this);
   if (alive.expired() || !FPopupMenu) return;
   FPopupMenu->SetAlignment(FPopupAlignment);

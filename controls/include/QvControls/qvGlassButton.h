@@ -139,8 +139,11 @@ class QV_EXPORT TqvGlassButton : public TCustomControl {
   // Fields, in declared order.
   // The face is composed on the window surface itself when the paint's context draws there as
   // it is (FFace is the surface then), otherwise on FBmp and copied; FBmp's canvas, with the
-  // button's font, is what the layout measures the caption with.
-  TBitmap* FBmp = nullptr;
+  // button's font, is what the layout measures the caption with. The bitmap and the font are
+  // held in the button itself, so a button is one allocation; FBmp and FFont point at them.
+  TBitmap FOwnBmp;
+  TFont FOwnFont;
+  TBitmap* FBmp = &FOwnBmp;
   TBitmap* FFace = nullptr;
   bool FArrow = false;
   int FBlurLevel = 0;
@@ -153,7 +156,7 @@ class QV_EXPORT TqvGlassButton : public TCustomControl {
   TColor FColorGlow = 0;
   bool FDown = false;
   bool FDuoStyle = false;
-  TFont* FFont = nullptr;
+  TFont* FFont = &FOwnFont;
   std::uint8_t FGloss = 0;
   bool FGlossy = false;
   std::uint8_t FGlossyLevel = 0;
@@ -173,8 +176,10 @@ class QV_EXPORT TqvGlassButton : public TCustomControl {
   bool FEnterPressed = false;
   // A key press (Enter, or Up or Down with Arrow) holds the button; losing the focus lets go.
   bool FKeyHeld = false;
-  // Expires with the button: a handler that runs a nested loop checks it before going on.
-  std::shared_ptr<int> FAlive = std::make_shared<int>(0);
+  // Expires with the button: a handler that runs a nested loop takes it (Alive(), made the
+  // first time one asks) and checks it before going on.
+  std::shared_ptr<int> FAlive;
+  std::weak_ptr<int> Alive();
 };
 
 // Draws the 16-pixel drop-down arrow with ACanvas's pen, its origin at (AX, AY).

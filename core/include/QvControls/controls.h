@@ -354,6 +354,7 @@ class QV_EXPORT TWinControl : public TControl {
   // Gives the surface the size w x h; false, with an empty surface, when it may not have it.
   bool FitSurface(int w, int h);
   void DropSurface();
+  HDC SurfaceDC();  // the context on the surface
 
   std::unique_ptr<TWindow> FWindow;
   std::vector<TControl*> FControls;

@@ -288,7 +288,7 @@ enum TPixelFormat : std::uint8_t { pfDevice, pf1bit, pf24bit };
 // An off-screen bitmap, 24-bit (bytes blue, green, red) or monochrome (1 bit per pixel, the
 // most significant bit first, 1 = white). Rows are 4-byte aligned; ScanLine(0) is the top row.
 // Resizing keeps the pixels that fit at the top left; new pixels are 0 (black).
-// A new bitmap is 24-bit and 0 x 0.
+// A new bitmap is 24-bit and 0 x 0; its canvas is made when it is first asked for.
 class QV_EXPORT TBitmap {
  public:
   TBitmap();
@@ -310,7 +310,7 @@ class QV_EXPORT TBitmap {
   std::uint8_t* ScanLine(int y);
   const std::uint8_t* ScanLine(int y) const;
   int BytesPerLine() const { return FStride; }
-  TCanvas& Canvas() { return *FCanvas; }
+  TCanvas& Canvas();
 
   // Pixel access for the host layer and tests (RGB colours, no clipping beyond the bitmap).
   TColor GetPixelRGB(int x, int y) const;  // CLR_INVALID outside
