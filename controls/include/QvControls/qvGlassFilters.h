@@ -55,4 +55,11 @@ QV_EXPORT void FocusGlow(TBitmap* ABitmap, std::uint8_t AAmount, TColor AColor);
 // outside ADest are skipped.
 QV_EXPORT void BlendMask(TBitmap* ADest, TBitmap* AMask, int ADestX, int ADestY, TRGB24 AColor);
 
+// BlendMask of a mask that covers ADest's rectangle AArea and is white there but for the part
+// AMask holds, placed at (ADestX, ADestY) inside AArea: AMask's pixels blend as in BlendMask,
+// every other pixel of AArea as under a white mask pixel, keep(p, c, 255). Pixels outside ADest
+// are skipped.
+QV_EXPORT void BlendMaskIn(TBitmap* ADest, TBitmap* AMask, int ADestX, int ADestY, const TRect& AArea,
+                           TRGB24 AColor);
+
 }  // namespace qv
