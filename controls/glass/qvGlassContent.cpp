@@ -40,7 +40,7 @@ TBitmap& PrepareMask(TBitmap& mask, int w, int h) {
   c.Brush() = TBrush();
   c.Font() = TFont();
   c.Brush().SetColor(clWhite);
-  c.FillRect(c.ClipRect());
+  WhiteMask(&mask);
   c.Pen().SetColor(clBlack);
   return mask;
 }
@@ -71,12 +71,11 @@ TRowSpan ArrowShadowRows(int AGlyphY, int AMaskHeight, int ARadius) {
 }  // namespace
 
 void DrawArrowGlyph(TCanvas& ACanvas, int AX, int AY) {
-  // A bar on row 2 and a solid triangle beneath it; the fourth line fills the triangle's inside.
-  ACanvas.MoveTo(AX + 3, AY + 3);
-  ACanvas.LineTo(AX + 7, AY + 3);
-  ACanvas.LineTo(AX + 5, AY + 5);
-  ACanvas.LineTo(AX + 3, AY + 3);
-  ACanvas.LineTo(AX + 6, AY + 5);
+  // A bar on row 2 and a solid triangle beneath it; the triangle's last line fills its inside.
+  // One polyline draws the triangle's lines as LineTo would from (AX + 3, AY + 3) on; the bar's
+  // LineTo then leaves the pen at its end.
+  const TPoint triangle[] = {{AX + 3, AY + 3}, {AX + 7, AY + 3}, {AX + 5, AY + 5}, {AX + 3, AY + 3}, {AX + 6, AY + 5}};
+  ACanvas.Polyline(triangle, 5);
   ACanvas.MoveTo(AX + 2, AY + 2);
   ACanvas.LineTo(AX + 9, AY + 2);
 }

@@ -669,6 +669,24 @@ TEST(BlendMask, InAnAreaTheRestBlendsAsWhite) {
   }
 }
 
+// WhiteMask: every pixel white, with and without padding after each row and in one row;
+// monochrome and empty bitmaps are left alone.
+TEST(WhiteMask, EveryPixelTurnsWhite) {
+  for (const auto& [w, h] : std::vector<std::pair<int, int>>{{87, 24}, {24, 12}, {5, 1}, {1, 3}}) {
+    auto bmp = MakeBitmap(w, h, RandomPixels(w, h, static_cast<unsigned>(w * 31 + h)));
+    WhiteMask(bmp.get());
+    EXPECT_EQ(Pixels(*bmp), std::vector<TColor>(static_cast<size_t>(w * h), clWhite)) << w << " x " << h;
+  }
+  auto mono = MakeFilled(9, 2, clBlack);
+  mono->SetMonochrome(true);
+  WhiteMask(mono.get());
+  EXPECT_EQ(Pixels(*mono), std::vector<TColor>(18, clBlack));
+  TBitmap empty;
+  WhiteMask(&empty);
+  WhiteMask(nullptr);
+  EXPECT_EQ(empty.Width(), 0);
+}
+
 TEST(BlendMask, UnusableBitmapsAreSkipped) {
   auto dest = MakeBitmap(4, 3, RandomPixels(4, 3, 9));
   const auto before = Pixels(*dest);
