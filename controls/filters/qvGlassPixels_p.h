@@ -64,6 +64,8 @@ QV_KERNEL TBlock KeepWhiteBlock(const TBlock& p, const TBlock& c) {
   return TBlock{{KeepWhite(p.V[0], c.V[0]), KeepWhite(p.V[1], c.V[1]), KeepWhite(p.V[2], c.V[2])}};
 }
 
+// The step against keep's own formula for every p and c; 2^16 added before the shift keeps its
+// operand non-negative, so >> 8 floors, and the 2^8 it adds to the quotient is taken off again.
 constexpr bool KeepWhiteHolds() {
   for (int p = 0; p < 256; ++p)
     for (int c = 0; c < 256; ++c)
