@@ -19,6 +19,8 @@ using namespace detail;
 
 namespace {
 
+constexpr std::uint8_t kWhiteByte = 0xFF;
+
 // One row of the shadow blend, the mask in another bitmap than the pixels: keep(p, c, w) with w
 // the mask pixel's red byte.
 QV_SWEEP_TARGETS void BlendRow(std::uint8_t* __restrict APx, const std::uint8_t* __restrict AMask, int AColumns,
@@ -31,6 +33,18 @@ QV_SWEEP_TARGETS void BlendRow(std::uint8_t* __restrict APx, const std::uint8_t*
       [&](int n) {
         StorePartial(APx, 3 * n, KeepBlock(LoadPartial(APx, 3 * n), SpreadGrey(PickRed(LoadPartial(AMask, 3 * n))), colour));
       });
+}
+
+// The white step, keep(p, c, 255) as in KeepWhite, on every pixel of ARows.
+QV_SWEEP_TARGETS void WhiteRows(const TRows& ARows, TRGB24 AColour) {
+  const TBlock colour = ColourBlock(AColour);
+  for (int y = 0; y < ARows.Height; ++y) {
+    std::uint8_t* const px = ARows.Row(y);
+    ForEachBlock(
+        ARows.Width, [&](int x) { return KeepWhiteBlock(LoadBlock(px + 3 * x), colour); },
+        [&](int x, const TBlock& b) { StoreBlock(px + 3 * x, b); },
+        [&](int n) { StorePartial(px, 3 * n, KeepWhiteBlock(LoadPartial(px, 3 * n), colour)); });
+  }
 }
 
 // One row of the tint: move(p, c, w) on AColumns pixels, 0 <= w <= 255, as in MoveBlock.
@@ -238,6 +252,48 @@ void FocusGlow(TBitmap* ABitmap, std::uint8_t AAmount, TColor AColor) {
   // row (q * Height + rem = Wx * y, 0 <= rem < Height): no division per pixel, no overflow.
   if (rows.Height <= 32767) GlowNarrow(rows, AAmount, colour);
   else GlowWide(rows, AAmount, colour);
+}
+
+void WhiteMask(TBitmap* AMask) {
+  TRows rows;
+  if (!GetRows(AMask, rows)) return;
+  const auto bytes = static_cast<std::size_t>(3 * rows.Width);
+  if (rows.Height == 1 || rows.Step >= static_cast<std::ptrdiff_t>(bytes)) {
+    // rows 0 .. Height - 1 lie Step bytes apart, the last one ending bytes after its start
+    const auto rowsAfterFirst = static_cast<std::size_t>(rows.Height - 1);
+    std::memset(rows.Base, kWhiteByte, static_cast<std::size_t>(rows.Step) * rowsAfterFirst + bytes);
+    return;
+  }
+  for (int y = 0; y < rows.Height; ++y) std::memset(rows.Row(y), kWhiteByte, bytes);
+}
+
+void BlendMaskIn(TBitmap* ADest, TBitmap* AMask, int ADestX, int ADestY, const TRect& AArea, TRGB24 AColor) {
+  BlendMask(ADest, AMask, ADestX, ADestY, AColor);
+  TRows dst, mask;
+  if (!GetRows(ADest, dst)) return;
+  // The area clipped to ADest: columns x0 .. x1 - 1, rows y0 .. y1 - 1.
+  const int x0 = std::max(AArea.Left, 0), x1 = std::min(AArea.Right, dst.Width);
+  const int y0 = std::max(AArea.Top, 0), y1 = std::min(AArea.Bottom, dst.Height);
+  if (x0 >= x1 || y0 >= y1) return;
+  // The mask's place within it, worked out in 64 bits (its far edges may lie beyond the 32-bit
+  // range), then the bands of the area around it: above, below, left and right of it. A mask
+  // without pixels, or outside the area, leaves the whole area as the band above it.
+  std::int64_t mx0 = x0, mx1 = x0, my0 = y1, my1 = y1;
+  if (GetRows(AMask, mask)) {
+    mx0 = std::max<std::int64_t>(ADestX, x0), mx1 = std::min<std::int64_t>(std::int64_t{ADestX} + mask.Width, x1);
+    my0 = std::max<std::int64_t>(ADestY, y0), my1 = std::min<std::int64_t>(std::int64_t{ADestY} + mask.Height, y1);
+    if (mx0 >= mx1 || my0 >= my1) mx0 = mx1 = x0, my0 = my1 = y1;
+  }
+  auto white = [&](std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom) {
+    if (left >= right || top >= bottom) return;
+    WhiteRows(TRows{dst.Row(static_cast<int>(top)) + 3 * static_cast<std::ptrdiff_t>(left), dst.Step,
+                    static_cast<int>(right - left), static_cast<int>(bottom - top)},
+              AColor);
+  };
+  white(x0, y0, x1, my0);
+  white(x0, my1, x1, y1);
+  white(x0, my0, mx0, my1);
+  white(mx1, my0, x1, my1);
 }
 
 void BlendMask(TBitmap* ADest, TBitmap* AMask, int ADestX, int ADestY, TRGB24 AColor) {

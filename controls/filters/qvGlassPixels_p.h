@@ -54,6 +54,26 @@ QV_KERNEL TBlock KeepBlock(const TBlock& p, const TBlock& w, const TBlock& c) {
   return TBlock{{Keep(p.V[0], w.V[0], c.V[0]), Keep(p.V[1], w.V[1], c.V[1]), Keep(p.V[2], w.V[2], c.V[2])}};
 }
 
+// keep(p, c, 255) per byte, a white mask pixel's step: c + floor(255 * (p - c) / 256). For p > c
+// the quotient lies strictly between p - c - 1 and p - c, for p < c strictly between p - c and
+// p - c + 1, and it is 0 for p = c: so the step is p - 1 where p > c and p elsewhere, a byte
+// compare (-1 where true) added to p, with no widening.
+QV_KERNEL TVec16 KeepWhite(TVec16 p, TVec16 c) { return p + reinterpret_cast<TVec16>(p > c); }
+
+QV_KERNEL TBlock KeepWhiteBlock(const TBlock& p, const TBlock& c) {
+  return TBlock{{KeepWhite(p.V[0], c.V[0]), KeepWhite(p.V[1], c.V[1]), KeepWhite(p.V[2], c.V[2])}};
+}
+
+// The step against keep's own formula for every p and c; 2^16 added before the shift keeps its
+// operand non-negative, so >> 8 floors, and the 2^8 it adds to the quotient is taken off again.
+constexpr bool KeepWhiteHolds() {
+  for (int p = 0; p < 256; ++p)
+    for (int c = 0; c < 256; ++c)
+      if (c + ((255 * (p - c) + 256 * 256) >> 8) - 256 != p - (p > c ? 1 : 0)) return false;
+  return true;
+}
+static_assert(KeepWhiteHolds());
+
 // move(p, c, w) per byte, one weight 0 <= w <= 255 for all:
 // p + floor(w * (c - p) / 256) = ((256 - w) * p + w * c) >> 8, whose terms are never negative
 // and sum to at most 256 * 255, so 16 bits hold them.

@@ -2,6 +2,8 @@
 // shadow made from a black-on-white mask that is blurred and blended toward the shadow colour.
 #include <QvControls/qvGlassButton.h>
 
+#include <algorithm>
+
 #include "qvGlassButton_p.h"
 
 namespace qv {
@@ -38,7 +40,7 @@ TBitmap& PrepareMask(TBitmap& mask, int w, int h) {
   c.Brush() = TBrush();
   c.Font() = TFont();
   c.Brush().SetColor(clWhite);
-  c.FillRect(c.ClipRect());
+  WhiteMask(&mask);
   c.Pen().SetColor(clBlack);
   return mask;
 }
@@ -46,15 +48,34 @@ TBitmap& PrepareMask(TBitmap& mask, int w, int h) {
 // The blur needs a mask of at least one column and two rows.
 bool MaskFits(int w, int h) { return w >= 1 && h >= 2; }
 
+// Rows First .. First + Count - 1 of a mask.
+struct TRowSpan {
+  int First, Count;
+};
+
+// The rows of the arrow's mask (AMaskHeight rows, the glyph's origin on row AGlyphY) that the
+// glyph's blurred shadow can reach: the glyph's rows widened by the blur's passes down, one row
+// each at radius 1, within the mask. Every other row is white before the blur and stays white
+// through it, and the blur of those rows alone gives their bytes in the whole mask: where the
+// rows are cut short, their edge rows are white whenever a pass reads them, as the rows beyond
+// would be. Other radii keep every row.
+TRowSpan ArrowShadowRows(int AGlyphY, int AMaskHeight, int ARadius) {
+  const TRowSpan all{0, AMaskHeight};
+  if (ARadius != 1) return all;
+  const int reach = kShadowBlurPasses + 1;
+  const int first = std::max(AGlyphY + kArrowGlyphTop - reach, 0);
+  const int end = std::min(AGlyphY + kArrowGlyphTop + kArrowGlyphRows + reach, AMaskHeight);
+  return MaskFits(kArrowMaskWidth, end - first) ? TRowSpan{first, end - first} : all;
+}
+
 }  // namespace
 
 void DrawArrowGlyph(TCanvas& ACanvas, int AX, int AY) {
-  // A bar on row 2 and a solid triangle beneath it; the fourth line fills the triangle's inside.
-  ACanvas.MoveTo(AX + 3, AY + 3);
-  ACanvas.LineTo(AX + 7, AY + 3);
-  ACanvas.LineTo(AX + 5, AY + 5);
-  ACanvas.LineTo(AX + 3, AY + 3);
-  ACanvas.LineTo(AX + 6, AY + 5);
+  // A bar on row 2 and a solid triangle beneath it; the triangle's last line fills its inside.
+  // One polyline draws the triangle's lines as LineTo would from (AX + 3, AY + 3) on; the bar's
+  // LineTo then leaves the pen at its end.
+  const TPoint triangle[] = {{AX + 3, AY + 3}, {AX + 7, AY + 3}, {AX + 5, AY + 5}, {AX + 3, AY + 3}, {AX + 6, AY + 5}};
+  ACanvas.Polyline(triangle, 5);
   ACanvas.MoveTo(AX + 2, AY + 2);
   ACanvas.LineTo(AX + 9, AY + 2);
 }
@@ -65,13 +86,16 @@ void TqvGlassButton::DrawArrow(const TGlassFaceState& AState, bool APressed) {
   const int maskHeight = AState.Height - 2;
   const TPoint arrow = AState.ArrowPos;
   if (AState.ShadowStyle != ssNone && MaskFits(kArrowMaskWidth, maskHeight)) {
-    TBitmap& mask = PrepareMask(ArrowMask(), kArrowMaskWidth, maskHeight);
-    if (AState.ShadowStyle == ssGlow)
-      DrawArrowGlyph(mask.Canvas(), kArrowMaskGlyphX, arrow.Y);
-    else
-      DrawArrowGlyph(mask.Canvas(), kArrowMaskGlyphX + 1, arrow.Y + 1);
-    BlurBitmap(&mask, AState.BlurLevel, 3);
-    BlendMask(FFace, &mask, W - kArrowMaskWidth + o, o, AState.GlowColor);
+    // The drop shadow's glyph lies one pixel right and down of the glow's. The mask is built for
+    // the rows its shadow can reach; the rest of the strip blends as white mask pixels.
+    const int s = AState.ShadowStyle == ssDrop ? 1 : 0;
+    const TRowSpan rows = ArrowShadowRows(arrow.Y + s, maskHeight, AState.BlurLevel);
+    TBitmap& mask = PrepareMask(ArrowMask(), kArrowMaskWidth, rows.Count);
+    DrawArrowGlyph(mask.Canvas(), kArrowMaskGlyphX + s, arrow.Y + s - rows.First);
+    BlurBitmap(&mask, AState.BlurLevel, kShadowBlurPasses);
+    const int x = W - kArrowMaskWidth + o;
+    BlendMaskIn(FFace, &mask, x, o + rows.First, TRect{x, o, x + kArrowMaskWidth, o + maskHeight},
+                AState.GlowColor);
   }
   TCanvas& c = FFace->Canvas();
   c.Pen().SetColor(c.Font().Color());
@@ -108,7 +132,7 @@ void TqvGlassButton::DrawContent(const TGlassFaceState& AState, bool APressed, b
       m.Pen().SetColor(clBlack);
       DrawArrowGlyph(m, arrow.X + s, arrow.Y + s);
     }
-    BlurBitmap(&mask, AState.BlurLevel, 3);
+    BlurBitmap(&mask, AState.BlurLevel, kShadowBlurPasses);
     BlendMask(FFace, &mask, o, o, AState.GlowColor);
   }
   TCanvas& c = FFace->Canvas();

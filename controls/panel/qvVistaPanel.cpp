@@ -34,27 +34,32 @@ TChannels Split(TColor c) {
 // one into q.
 void Ramp(const TChannels& from, const TChannels& to, int den, int start, int count, std::uint8_t* out) {
   const int f[3] = {from.b, from.g, from.r}, t[3] = {to.b, to.g, to.r};
+  // Per channel: the entry's value from + sign(d) * q, the remainder r, and what an entry adds
+  // to the value without and with a carry; r + dr >= den reads r >= lim with lim = den - dr,
+  // which cannot overflow. The three channels step side by side, three chains of additions the
+  // processor runs at once.
+  int value[3], r[3], dr[3], lim[3], step[3], carry[3];
   for (int c = 0; c < 3; ++c) {
     const int d = t[c] - f[c], ad = d < 0 ? -d : d, sign = d < 0 ? -1 : 1;
     // q and r for num = start, and the quotient and remainder of |d| by den, dividing only where
     // the answer is not plain (|d| < 256, so |d| * start fits in 32 bits while start < 2^23)
-    int q = 0, r = 0;
+    int q = 0;
+    r[c] = 0;
     if (start > 0 && ad > 0) {
-      if (start < (1 << 23)) q = ad * start / den, r = ad * start % den;
-      else q = static_cast<int>(std::int64_t{ad} * start / den), r = static_cast<int>(std::int64_t{ad} * start % den);
+      if (start < (1 << 23)) q = ad * start / den, r[c] = ad * start % den;
+      else q = static_cast<int>(std::int64_t{ad} * start / den), r[c] = static_cast<int>(std::int64_t{ad} * start % den);
     }
-    const int dq = ad < den ? 0 : ad / den, dr = ad < den ? ad : ad % den;
-    // The entry's value from + sign(d) * q, and what an entry adds to it without and with a
-    // carry; r + dr >= den reads r >= lim with lim = den - dr, which cannot overflow.
-    int value = f[c] + sign * q;
-    const int lim = den - dr, step = sign * dq, carry = step + sign;
-    std::uint8_t* o = out + c;
-    for (int k = 0; k < count; ++k, o += 3) {
-      *o = static_cast<std::uint8_t>(value);
-      if (r >= lim) r -= lim, value += carry;
-      else r += dr, value += step;
-    }
+    const int dq = ad < den ? 0 : ad / den;
+    dr[c] = ad < den ? ad : ad % den;
+    value[c] = f[c] + sign * q;
+    lim[c] = den - dr[c], step[c] = sign * dq, carry[c] = step[c] + sign;
   }
+  for (int k = 0; k < count; ++k, out += 3)
+    for (int c = 0; c < 3; ++c) {
+      out[c] = static_cast<std::uint8_t>(value[c]);
+      if (r[c] >= lim[c]) r[c] -= lim[c], value[c] += carry[c];
+      else r[c] += dr[c], value[c] += step[c];
+    }
 }
 
 // The rows are done in blocks of 96 bytes (32 pixels, three vectors of 32 bytes): a block starts

@@ -622,6 +622,71 @@ TEST(BlendMask, OnlyPixelsUnderTheMaskChange) {
   }
 }
 
+// BlendMaskIn: the mask's pixels as in BlendMask, the rest of the area as white mask pixels
+// (each channel above the colour's drops by one), nothing outside the area; the area and the
+// mask are clipped to the bitmap. The colour's channels lie inside the pixels' range, so both
+// outcomes of the white step show on every row.
+TEST(BlendMask, InAnAreaTheRestBlendsAsWhite) {
+  struct Case {
+    int DestW, DestH, MaskW, MaskH, X, Y;
+    TRect Area;
+  };
+  const Case cases[] = {
+      {40, 12, 24, 4, 10, 5, {10, 1, 34, 11}},     // rows above and below, the mask's width
+      {40, 12, 16, 3, 14, 2, {10, 1, 34, 11}},     // columns left and right as well
+      {40, 12, 24, 10, 10, 1, {10, 1, 34, 11}},    // the mask is the whole area
+      {40, 12, 24, 4, 30, 5, {30, 1, 54, 11}},     // area and mask beyond the right edge
+      {40, 12, 24, 4, -5, -2, {-5, -4, 19, 6}},    // and beyond the top-left corner
+      {40, 12, 24, 4, 10, 20, {10, 1, 34, 11}},    // the mask below the bitmap: all white
+      {40, 12, 20, 2, 3, 0, {0, 0, 40, 12}},       // the whole bitmap
+      {40, 12, 24, 4, 10, 5, {10, 5, 10, 11}},     // an empty area: only the mask
+      {40, 12, 0, 0, 10, 5, {10, 1, 34, 11}},      // no mask: all of the area white
+  };
+  const TRGB24 colour{90, 128, 170};
+  unsigned seed = 57;
+  for (const Case& c : cases) {
+    std::vector<TColor> maskPx;
+    for (int my = 0; my < c.MaskH; ++my)
+      for (int mx = 0; mx < c.MaskW; ++mx) maskPx.push_back(Grey((mx * 41 + my * 13 + 3) % 256));
+    const auto input = RandomPixels(c.DestW, c.DestH, seed++);
+    auto dest = MakeBitmap(c.DestW, c.DestH, input);
+    auto mask = c.MaskW > 0 ? MakeBitmap(c.MaskW, c.MaskH, maskPx) : std::make_unique<TBitmap>();
+    BlendMaskIn(dest.get(), mask.get(), c.X, c.Y, c.Area, colour);
+    for (int y = 0; y < c.DestH; ++y)
+      for (int x = 0; x < c.DestW; ++x) {
+        const TColor p = input[static_cast<size_t>(y * c.DestW + x)];
+        const int mx = x - c.X, my = y - c.Y;
+        const bool inMask = mx >= 0 && mx < c.MaskW && my >= 0 && my < c.MaskH;
+        const bool inArea = x >= c.Area.Left && x < c.Area.Right && y >= c.Area.Top && y < c.Area.Bottom;
+        TColor expected = p;
+        if (inMask || inArea) {
+          const int w = inMask ? GetRValue(maskPx[static_cast<size_t>(my * c.MaskW + mx)]) : 255;
+          expected = RGB(DirectKeep(GetRValue(p), colour.R, w), DirectKeep(GetGValue(p), colour.G, w),
+                         DirectKeep(GetBValue(p), colour.B, w));
+        }
+        EXPECT_EQ(dest->GetPixelRGB(x, y), expected) << "mask at " << c.X << "," << c.Y << ": " << x << "," << y;
+      }
+  }
+}
+
+// WhiteMask: every pixel white, with and without padding after each row and in one row;
+// monochrome and empty bitmaps are left alone.
+TEST(WhiteMask, EveryPixelTurnsWhite) {
+  for (const auto& [w, h] : std::vector<std::pair<int, int>>{{87, 24}, {24, 12}, {5, 1}, {1, 3}}) {
+    auto bmp = MakeBitmap(w, h, RandomPixels(w, h, static_cast<unsigned>(w * 31 + h)));
+    WhiteMask(bmp.get());
+    EXPECT_EQ(Pixels(*bmp), std::vector<TColor>(static_cast<size_t>(w * h), clWhite)) << w << " x " << h;
+  }
+  auto mono = MakeFilled(9, 2, clBlack);
+  mono->SetMonochrome(true);
+  WhiteMask(mono.get());
+  EXPECT_EQ(Pixels(*mono), std::vector<TColor>(18, clBlack));
+  TBitmap empty;
+  WhiteMask(&empty);
+  WhiteMask(nullptr);
+  EXPECT_EQ(empty.Width(), 0);
+}
+
 TEST(BlendMask, UnusableBitmapsAreSkipped) {
   auto dest = MakeBitmap(4, 3, RandomPixels(4, 3, 9));
   const auto before = Pixels(*dest);

@@ -172,11 +172,13 @@ TEST(GlassContent, DropShadowIsTheGlowMovedByOne) {
 // lands where the shadow of an arrow drawn with the content lands, for the glow and the drop
 // shadow alike. The content's shadow follows, here a white mask with nothing in it, which
 // lowers every channel above 0 by one: once left of the strip, where the single face's one
-// mask does the same, and once more inside the strip, the arrow included.
+// mask does the same, and once more inside the strip, the arrow included. The heights put the
+// arrow's shadow over the whole strip, against its top and in its middle.
 TEST(GlassContent, DuoArrowShadowLandsWhereTheContentsWould) {
-  constexpr int W = 70, H = 27;
+  constexpr int W = 70;
+  for (int H : {27, 9, 14, 40})
   for (TShadowStyle style : {ssGlow, ssDrop}) {
-    SCOPED_TRACE(style == ssGlow ? "glow" : "drop");
+    SCOPED_TRACE(std::string(style == ssGlow ? "glow" : "drop") + " height " + std::to_string(H));
     TFace faces[2];
     for (bool duo : {false, true}) {
       TBench bench(W, H);

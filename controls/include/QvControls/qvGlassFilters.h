@@ -50,9 +50,20 @@ QV_EXPORT void TintRectGlossy(TBitmap* ABitmap, const TRect& ARect, TColor AColo
 // bottom of the middle column; the left half (rounded up) is blended and mirrored onto the right.
 QV_EXPORT void FocusGlow(TBitmap* ABitmap, std::uint8_t AAmount, TColor AColor);
 
+// Every pixel of a 24-bit bitmap white, a shadow mask about to be drawn: one run of bytes over
+// all its rows, the padding between them included. Other bitmaps are left alone.
+QV_EXPORT void WhiteMask(TBitmap* AMask);
+
 // The shadow blend: mask pixel (mx, my), grey level w = its red byte, pulls ADest pixel
 // (ADestX + mx, ADestY + my) to keep(p, AColor channel, w) per channel. Mask pixels that land
 // outside ADest are skipped.
 QV_EXPORT void BlendMask(TBitmap* ADest, TBitmap* AMask, int ADestX, int ADestY, TRGB24 AColor);
+
+// BlendMask of a mask that covers ADest's rectangle AArea and is white there but for the part
+// AMask holds, placed at (ADestX, ADestY) inside AArea: AMask's pixels blend as in BlendMask,
+// every other pixel of AArea as under a white mask pixel, keep(p, c, 255). Pixels outside ADest
+// are skipped.
+QV_EXPORT void BlendMaskIn(TBitmap* ADest, TBitmap* AMask, int ADestX, int ADestY, const TRect& AArea,
+                           TRGB24 AColor);
 
 }  // namespace qv
