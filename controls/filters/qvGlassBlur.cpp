@@ -453,15 +453,18 @@ QV_KERNEL int Sweep(const TRows& ARows, int APassesAcross, int APassesDown, int 
     for (int k = 1; k <= down; ++k) {
       const int r = t - k;
       if (r < top || r >= height) continue;
+      // stage 0's rows are TAcross samples
       auto pass = [&](auto AStage) {
         DownRow(AStage(std::max(r - 1, top)), AStage(r), AStage(std::min(r + 1, height - 1)),
                 k == down ? last(0) : stage(k, r), n);
       };
-      // stage 0's rows, in colour bytes
-      if (C == 3 && k == 1)
-        pass(stage0);
-      else
-        pass([&](int i) { return stage(k - 1, i); });
+      if constexpr (C == 3) {
+        if (k == 1) {
+          pass(stage0);
+          continue;
+        }
+      }
+      pass([&](int i) { return stage(k - 1, i); });
     }
     if (t - down >= AFrom) WriteRow<C>(last(0), ARows.Row(t - down), width);
     ++t;
