@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <type_traits>
 #include <vector>
 
 #include <QvControls/qvGlassFilters.h>
@@ -83,13 +84,15 @@ void BoxPass(std::uint8_t* ALine, std::ptrdiff_t AStride, int ALen, int ARadius,
 // row as it reads it; at the first row that is not grey the sweep in three samples per pixel,
 // B, G, R, takes over the rows not yet written (Sweep).
 //
-// Samples are 16-bit (values 0 .. 255) from the moment a row is read until it is written back,
-// which saves widening and narrowing between passes. A row buffer is a whole number of chunks of
-// kChunk samples with a chunk's room either side, and every pass runs over whole chunks: the
-// samples past the row's end hold whatever the buffer held (values 0 .. 255, as every value
-// stored is) and are never written back. For the passes across, the C samples either side of a
-// row (C samples per pixel) repeat its first and last pixel, so every sample has both
-// neighbours.
+// The passes down work on 16-bit samples (values 0 .. 255), which saves widening and narrowing
+// between them. The rows read and made across (stage 0) are 16-bit samples too in one sample per
+// pixel, and bytes in three (TAcross), two samples to a 16-bit lane of the vector code; the first
+// pass down widens them as it reads them. A row buffer is a whole number of chunks of kChunk
+// samples with a chunk's room either side, and every pass runs over whole chunks: the samples
+// past the row's end hold whatever the buffer held, and a pass makes them like any other (its
+// 16-bit lanes wrap), but they never reach the row's samples and are never written back. For
+// the passes across, the C samples either side of a row (C samples per pixel) repeat its first
+// and last pixel, so every sample has both neighbours.
 
 // Passes down kept in rings; more passes take the running sums.
 constexpr int kMaxRingPassesDown = 8;
@@ -101,6 +104,11 @@ constexpr int kAcrossBlockSamples = 4096;
 constexpr int kMaxAcrossBlock = 16;
 
 using TSample = std::uint16_t;
+// The samples of the rows across, stage 0 included: bytes for three samples per pixel (AcrossRow
+// on bytes); for one sample per pixel, splitting and joining the lanes costs more than the halved
+// loads save.
+template <int C>
+using TAcross = std::conditional_t<C == 3, std::uint8_t, TSample>;
 using TWords2 = std::uint64_t __attribute__((vector_size(16)));
 
 // floor(s / 3) for 0 <= s <= 765 (a sum of three samples) as the high half of a 16-bit product:
@@ -120,6 +128,16 @@ QV_KERNEL TSample Third(std::uint16_t s) {
   return static_cast<TSample>((s * kThirdFactor) >> 16);
 }
 
+// Two bytes as one 16-bit lane, the first in the low half; the blur splits and joins a lane the
+// same way on any byte order.
+QV_KERNEL std::uint16_t LoadWord(const std::uint8_t* p) {
+  std::uint16_t w;
+  std::memcpy(&w, p, sizeof w);
+  return w;
+}
+
+QV_KERNEL void StoreWord(std::uint8_t* p, std::uint16_t w) { std::memcpy(p, &w, sizeof w); }
+
 // A lambda inlined into the per-processor build of its function.
 #define QV_INLINE_LAMBDA __attribute__((always_inline))
 
@@ -137,22 +155,16 @@ QV_KERNEL void StoreWide(TSample* p, TWide8 v) { std::memcpy(p, &v, sizeof v); }
 // 16 samples as bytes (their values are bytes).
 QV_KERNEL TVec16 Narrow16(const TSample* p) { return Narrow(LoadWide(p), LoadWide(p + 8)); }
 
-// A row of the bitmap, AWidth pixels, into the samples of a row buffer with its padding: the
-// three channels.
-QV_KERNEL void ReadRow(const std::uint8_t* ASrc, TSample* ADst, int AWidth) {
+// A row of the bitmap, AWidth pixels, into the bytes of a row buffer with its padding: the three
+// channels.
+QV_KERNEL void ReadRow(const std::uint8_t* ASrc, std::uint8_t* ADst, int AWidth) {
   constexpr int C = 3;
   const int n = 3 * AWidth;
-  for (int c = 0; c < C; ++c) ADst[c - C] = ASrc[c];
-  int i = 0;
-  for (; i + kChunk <= n; i += kChunk)
-    for (int j = i; j < i + kChunk; ++j) ADst[j] = ASrc[j];
-  if (i < n && n >= kChunk) {
-    // the last chunk ends at the row's end
-    for (int j = n - kChunk; j < n; ++j) ADst[j] = ASrc[j];
-  } else {
-    for (; i < n; ++i) ADst[i] = ASrc[i];
+  std::memcpy(ADst, ASrc, static_cast<std::size_t>(n));
+  for (int c = 0; c < C; ++c) {
+    ADst[c - C] = ASrc[c];
+    ADst[n + c] = ASrc[n - C + c];
   }
-  for (int c = 0; c < C; ++c) ADst[n + c] = ASrc[n - C + c];
 }
 
 // The blue bytes of a row into the samples of a row buffer with its padding, and into AKept;
@@ -179,10 +191,10 @@ QV_KERNEL bool ReadGreyRow(const std::uint8_t* ASrc, TSample* ADst, std::uint8_t
   return (d[0] | d[1]) == 0;
 }
 
-// A row kept by ReadGreyRow as three channels into a row buffer with its padding.
-QV_KERNEL void ReadKeptRow(const std::uint8_t* AKept, TSample* ADst, int AWidth) {
+// A row kept by ReadGreyRow as three channels into the bytes of a row buffer with its padding.
+QV_KERNEL void ReadKeptRow(const std::uint8_t* AKept, std::uint8_t* ADst, int AWidth) {
   for (int x = -1; x <= AWidth; ++x) {
-    const TSample g = AKept[std::clamp(x, 0, AWidth - 1)];
+    const std::uint8_t g = AKept[std::clamp(x, 0, AWidth - 1)];
     ADst[3 * x] = ADst[3 * x + 1] = ADst[3 * x + 2] = g;
   }
 }
@@ -198,9 +210,29 @@ QV_KERNEL void AcrossRow(const TSample* __restrict AIn, TSample* __restrict AOut
   for (int c = 0; c < C; ++c) AOut[n + c] = Third(AIn[n - 2 * C + c] + AIn[n - C + c] + AIn[n + c]);
 }
 
+// The same pass on a row of bytes. Two samples j, j + 1 (j even) share a 16-bit lane (low and
+// high byte), so a pass loads one vector per 32 samples where 16-bit samples take two (half of
+// the neighbours' loads straddle cache lines). The lanes l, m, r read from j - C, j and
+// j + C hold the neighbours; the high bytes' sum is h = (l >> 8) + (m >> 8) + (r >> 8) < 2^10,
+// and the low bytes' sum is (l + m + r - 256 h) mod 2^16, as l + m + r = low sum + 256 h.
+template <int C>
+QV_KERNEL void AcrossRow(const std::uint8_t* __restrict AIn, std::uint8_t* __restrict AOut, int n) {
+  for (int c = 0; c < C; ++c) AOut[c - C] = static_cast<std::uint8_t>(Third(AIn[c - C] + AIn[c] + AIn[c + C]));
+  for (int i = 0; i < n; i += kChunk)
+    for (int j = i; j < i + kChunk; j += 2) {
+      const std::uint16_t l = LoadWord(AIn + j - C), m = LoadWord(AIn + j), r = LoadWord(AIn + j + C);
+      const auto h = static_cast<std::uint16_t>((l >> 8) + (m >> 8) + (r >> 8));
+      const TSample low = Third(static_cast<std::uint16_t>(l + m + r - (h << 8))), high = Third(h);
+      StoreWord(AOut + j, static_cast<std::uint16_t>(low | high << 8));
+    }
+  for (int c = 0; c < C; ++c)
+    AOut[n + c] = static_cast<std::uint8_t>(Third(AIn[n - 2 * C + c] + AIn[n - C + c] + AIn[n + c]));
+}
+
 // One row of a pass down: out = (up + mid + down) div 3 per sample; up and down are mid itself
-// at the top and bottom edges.
-QV_KERNEL void DownRow(const TSample* __restrict AUp, const TSample* __restrict AMid, const TSample* __restrict ADown,
+// at the top and bottom edges. The first pass reads stage 0's rows (TIn).
+template <class TIn>
+QV_KERNEL void DownRow(const TIn* __restrict AUp, const TIn* __restrict AMid, const TIn* __restrict ADown,
                        TSample* __restrict AOut, int n) {
   for (int i = 0; i < n; i += kChunk)
     for (int j = i; j < i + kChunk; ++j) AOut[j] = Third(AUp[j] + AMid[j] + ADown[j]);
@@ -211,11 +243,14 @@ QV_KERNEL void DownRow(const TSample* __restrict AUp, const TSample* __restrict 
 // (R = kStepRows) from rows t - m - 1 .. t - m + R of stage m - 1, the two above them kept from
 // the step before (Up2, Up1) and the R that stage has just made. Only the last two rows of a
 // pass are stored (Keep2, Keep1), for the next step; the last pass stores all of its rows (Last).
-// Stage 0 is the rows across (New: rows t .. t + R - 1).
+// Stage 0 is the rows across, of TRow0 samples: New (rows t .. t + R - 1) and Up0 (the two above
+// them); Up2[k] and Up1[k] are those of stage k >= 1, for pass k + 1.
 constexpr int kStepRows = 6;
 
+template <class TRow0>
 struct TDownStep {
-  const TSample* New[kStepRows];
+  const TRow0* New[kStepRows];
+  const TRow0* Up0[2];
   const TSample* Up2[kMaxRingPassesDown];
   const TSample* Up1[kMaxRingPassesDown];
   TSample* Keep2[kMaxRingPassesDown];
@@ -230,8 +265,8 @@ struct TDownStep {
 #define QV_RINGS_APART _Pragma("GCC ivdep")
 #endif
 
-template <int D>
-QV_KERNEL void DownPasses(const TDownStep& AStep, int n) {
+template <int D, class TRow0>
+QV_KERNEL void DownPasses(const TDownStep<TRow0>& AStep, int n) {
   constexpr int R = kStepRows;
   static_assert(R % 2 == 0);
   for (int i = 0; i < n; i += kChunk) {
@@ -241,8 +276,8 @@ QV_KERNEL void DownPasses(const TDownStep& AStep, int n) {
       TSample s[R + 2];
       for (int r = 0; r < R; ++r) s[r + 2] = AStep.New[r][j];
       for (int k = 0; k < D; ++k) {
-        s[0] = AStep.Up2[k][j];
-        s[1] = AStep.Up1[k][j];
+        s[0] = k == 0 ? AStep.Up0[0][j] : AStep.Up2[k][j];
+        s[1] = k == 0 ? AStep.Up0[1][j] : AStep.Up1[k][j];
         // two rows at a time share the sum of the two samples between them
         for (int r = 0; r < R; r += 2) {
           const unsigned pair = s[r + 1] + s[r + 2];
@@ -262,7 +297,8 @@ QV_KERNEL void DownPasses(const TDownStep& AStep, int n) {
   }
 }
 
-QV_KERNEL void DownPasses(int APasses, const TDownStep& AStep, int n) {
+template <class TRow0>
+QV_KERNEL void DownPasses(int APasses, const TDownStep<TRow0>& AStep, int n) {
   switch (APasses) {
     case 1: DownPasses<1>(AStep, n); break;
     case 2: DownPasses<2>(AStep, n); break;
@@ -290,11 +326,11 @@ template <int C>
 QV_KERNEL void WriteRow(const TSample* ASrc, std::uint8_t* ADst, int AWidth) {
   auto make = [&](int x) {
     if constexpr (C == 3) {
+      // s[j] + s[j + 1] + s[j + 2] from every sample j of the block is B + G + R of pixel i at
+      // j = 3i (and of no use elsewhere), so byte 3i of the thirds is pixel i's grey
       const TSample* s = ASrc + 3 * x;
-      const TBlock b{{Narrow16(s), Narrow16(s + 16), Narrow16(s + 32)}};
-      const TVec16 blue = PickBlue(b), green = PickGreen(b), red = PickRed(b);
-      const TWide8 lo = Low(blue) + Low(green) + Low(red), hi = High(blue) + High(green) + High(red);
-      return SpreadGrey(Narrow(Third8(lo), Third8(hi)));
+      auto third = [&](int j) { return Third8(LoadWide(s + j) + LoadWide(s + j + 1) + LoadWide(s + j + 2)); };
+      return SpreadFirst(TBlock{{Narrow(third(0), third(8)), Narrow(third(16), third(24)), Narrow(third(32), third(40))}});
     } else {
       return SpreadGrey(Narrow16(ASrc + x));
     }
@@ -347,11 +383,12 @@ QV_KERNEL int Sweep(const TRows& ARows, int APassesAcross, int APassesDown, int 
       Scratch<TSample, TBlurScratch>(static_cast<std::size_t>(stride) * static_cast<std::size_t>(rowCount) + kChunk);
   TSample* const buffer = raw + (-(reinterpret_cast<std::uintptr_t>(raw) / sizeof(TSample)) & (kChunk - 1));
   auto row = [&](int index) { return buffer + stride * index + kChunk; };
-  auto across = [&](int b, int r) { return row(2 * r + b); };
+  auto across = [&](int b, int r) { return reinterpret_cast<TAcross<C>*>(row(2 * r + b)); };
   // Stage 0 is the rows across (ring0), stage k >= 1 pass down k; stage k's row r is in its ring.
   auto stage = [&](int k, int r) {
     return k == 0 ? row(2 * block + r % ring0Rows) : row(2 * block + ring0Rows + ringRows * (k - 1) + r % ringRows);
   };
+  auto stage0 = [&](int r) { return reinterpret_cast<TAcross<C>*>(stage(0, r)); };  // its samples
   auto last = [&](int i) { return row(rowCount - R + i); };
   // The colour sweep asks for the same size as the grey one before it, so it finds their rows.
   const int keptRows = KeptRows(width, down);
@@ -366,7 +403,7 @@ QV_KERNEL int Sweep(const TRows& ARows, int APassesAcross, int APassesDown, int 
     for (; made < AEnd; made = std::min(made + block, height)) {
       const int end = std::min(made + block, height);
       for (int r = made; r < end; ++r) {
-        TSample* const dst = APassesAcross == 0 ? stage(0, r) : across(0, r - made);
+        TAcross<C>* const dst = APassesAcross == 0 ? stage0(r) : across(0, r - made);
         if constexpr (C == 1) {
           if (!ReadGreyRow(ARows.Row(r), dst, keptRow(r), width)) return false;
         } else if (r < AFrom) {
@@ -378,7 +415,7 @@ QV_KERNEL int Sweep(const TRows& ARows, int APassesAcross, int APassesDown, int 
       for (int pass = 0; pass < APassesAcross; ++pass)
         for (int r = made; r < end; ++r)
           AcrossRow<C>(across(pass % 2, r - made),
-                       pass == APassesAcross - 1 ? stage(0, r) : across((pass + 1) % 2, r - made), n);
+                       pass == APassesAcross - 1 ? stage0(r) : across((pass + 1) % 2, r - made), n);
     }
     return true;
   };
@@ -389,14 +426,18 @@ QV_KERNEL int Sweep(const TRows& ARows, int APassesAcross, int APassesDown, int 
   for (int t = top; t < height + down;) {
     if (t > top + down && t + R <= height) {
       if (!makeRows(t + R)) return t - down;
-      TDownStep step;
+      TDownStep<TAcross<C>> step;
       for (int r = 0; r < R; ++r) {
-        step.New[r] = stage(0, t + r);
+        step.New[r] = stage0(t + r);
         step.Last[r] = last(r);
       }
+      step.Up0[0] = stage0(t - 2);
+      step.Up0[1] = stage0(t - 1);
       for (int k = 1; k <= down; ++k) {
-        step.Up2[k - 1] = stage(k - 1, t - k - 1);
-        step.Up1[k - 1] = stage(k - 1, t - k);
+        if (k > 1) {
+          step.Up2[k - 1] = stage(k - 1, t - k - 1);
+          step.Up1[k - 1] = stage(k - 1, t - k);
+        }
         if (k < down) {
           step.Keep2[k - 1] = stage(k, t - k + R - 2);
           step.Keep1[k - 1] = stage(k, t - k + R - 1);
@@ -412,8 +453,18 @@ QV_KERNEL int Sweep(const TRows& ARows, int APassesAcross, int APassesDown, int 
     for (int k = 1; k <= down; ++k) {
       const int r = t - k;
       if (r < top || r >= height) continue;
-      DownRow(stage(k - 1, std::max(r - 1, top)), stage(k - 1, r), stage(k - 1, std::min(r + 1, height - 1)),
-              k == down ? last(0) : stage(k, r), n);
+      // stage 0's rows are TAcross samples
+      auto pass = [&](auto AStage) {
+        DownRow(AStage(std::max(r - 1, top)), AStage(r), AStage(std::min(r + 1, height - 1)),
+                k == down ? last(0) : stage(k, r), n);
+      };
+      if constexpr (C == 3) {
+        if (k == 1) {
+          pass(stage0);
+          continue;
+        }
+      }
+      pass([&](int i) { return stage(k - 1, i); });
     }
     if (t - down >= AFrom) WriteRow<C>(last(0), ARows.Row(t - down), width);
     ++t;

@@ -118,19 +118,21 @@ QV_KERNEL TBlock SpreadGrey(TVec16 g) {
                  __builtin_shufflevector(g, g, 10, 11, 11, 11, 12, 12, 12, 13, 13, 13, 14, 14, 14, 15, 15, 15)}};
 }
 
+// Bytes 3i + k = byte 3i for i < 16, k < 3: each pixel's first byte becomes its three. An index
+// of the shuffles of V[0] and V[1] is the byte's place in the block, of V[1] and V[2] that less 16.
+QV_KERNEL TBlock SpreadFirst(const TBlock& b) {
+  const TVec16 a0 = b.V[0], a1 = b.V[1], a2 = b.V[2];
+  return TBlock{{__builtin_shufflevector(a0, a0, 0, 0, 0, 3, 3, 3, 6, 6, 6, 9, 9, 9, 12, 12, 12, 15),
+                 __builtin_shufflevector(a0, a1, 15, 15, 18, 18, 18, 21, 21, 21, 24, 24, 24, 27, 27, 27, 30, 30),
+                 __builtin_shufflevector(a1, a2, 14, 17, 17, 17, 20, 20, 20, 23, 23, 23, 26, 26, 26, 29, 29, 29)}};
+}
+
 // The blue bytes of a block: out[i] = byte 3i. The indices of a shuffle number the bytes of its
 // two vectors 0 .. 31, the second one's from 16.
 QV_KERNEL TVec16 PickBlue(const TBlock& b) {
   // bytes 0, 3, .. 30 from the first two vectors, then 33, 36, .. 45 (1, 4, .. 13 of the third)
   const TVec16 t = __builtin_shufflevector(b.V[0], b.V[1], 0, 3, 6, 9, 12, 15, 18, 21, 24, 27, 30, 0, 0, 0, 0, 0);
   return __builtin_shufflevector(t, b.V[2], 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 17, 20, 23, 26, 29);
-}
-
-// The green bytes of a block: out[i] = byte 3i + 1.
-QV_KERNEL TVec16 PickGreen(const TBlock& b) {
-  // bytes 1, 4, .. 31 from the first two vectors, then 34, 37, .. 46 (2, 5, .. 14 of the third)
-  const TVec16 t = __builtin_shufflevector(b.V[0], b.V[1], 1, 4, 7, 10, 13, 16, 19, 22, 25, 28, 31, 0, 0, 0, 0, 0);
-  return __builtin_shufflevector(t, b.V[2], 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 18, 21, 24, 27, 30);
 }
 
 // The red bytes of a block: out[i] = byte 3i + 2.
