@@ -492,11 +492,9 @@ struct TPart {
   int X0, Y0, X1, Y1;
 };
 
-constexpr std::uint8_t kWhite = 0xFF;
-
 // Whether every byte of p[0 .. n) is 0xFF: 16 bytes at a time, the last 16 ending at n.
 QV_KERNEL bool AllWhite(const std::uint8_t* p, int n) {
-  if (n < 16) return FirstByteNot(p, n, kWhite) == n;
+  if (n < 16) return FirstByteNot(p, n, kWhiteByte) == n;
   TVec16 all = Load16(p + n - 16);
   for (int i = 0; i + 16 <= n; i += 16) all &= Load16(p + i);
   const TWords2 w = reinterpret_cast<TWords2>(all);
@@ -516,8 +514,8 @@ QV_SWEEP_TARGETS bool InkPart(const TRows& ARows, TPart& AInk) {
   int left = bytes, right = -1;
   for (int y = top; y <= bottom; ++y) {
     const std::uint8_t* p = ARows.Row(y);
-    left = FirstByteNot(p, left, kWhite);
-    right = LastByteNot(p, right + 1, bytes, kWhite);
+    left = FirstByteNot(p, left, kWhiteByte);
+    right = LastByteNot(p, right + 1, bytes, kWhiteByte);
   }
   AInk = TPart{left / 3, top, right / 3 + 1, bottom + 1};
   return true;

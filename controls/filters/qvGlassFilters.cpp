@@ -19,8 +19,6 @@ using namespace detail;
 
 namespace {
 
-constexpr std::uint8_t kWhiteByte = 0xFF;
-
 // One row of the shadow blend, the mask in another bitmap than the pixels: keep(p, c, w) with w
 // the mask pixel's red byte.
 QV_SWEEP_TARGETS void BlendRow(std::uint8_t* __restrict APx, const std::uint8_t* __restrict AMask, int AColumns,
@@ -257,14 +255,11 @@ void FocusGlow(TBitmap* ABitmap, std::uint8_t AAmount, TColor AColor) {
 void WhiteMask(TBitmap* AMask) {
   TRows rows;
   if (!GetRows(AMask, rows)) return;
+  // Rows 0 .. Height - 1 lie Step bytes apart (a row's bytes and its padding), top row first; the
+  // last one ends 3 * Width bytes after its start.
   const auto bytes = static_cast<std::size_t>(3 * rows.Width);
-  if (rows.Height == 1 || rows.Step >= static_cast<std::ptrdiff_t>(bytes)) {
-    // rows 0 .. Height - 1 lie Step bytes apart, the last one ending bytes after its start
-    const auto rowsAfterFirst = static_cast<std::size_t>(rows.Height - 1);
-    std::memset(rows.Base, kWhiteByte, static_cast<std::size_t>(rows.Step) * rowsAfterFirst + bytes);
-    return;
-  }
-  for (int y = 0; y < rows.Height; ++y) std::memset(rows.Row(y), kWhiteByte, bytes);
+  const auto rowsAfterFirst = static_cast<std::size_t>(rows.Height - 1);
+  std::memset(rows.Base, kWhiteByte, static_cast<std::size_t>(rows.Step) * rowsAfterFirst + bytes);
 }
 
 void BlendMaskIn(TBitmap* ADest, TBitmap* AMask, int ADestX, int ADestY, const TRect& AArea, TRGB24 AColor) {

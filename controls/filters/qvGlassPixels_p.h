@@ -18,6 +18,9 @@ namespace qv::detail {
 
 using TWide8 = std::uint16_t __attribute__((vector_size(16)));
 
+// A byte of a white pixel, the background of a shadow mask.
+constexpr std::uint8_t kWhiteByte = 0xFF;
+
 // The low and high eight bytes of a vector as 16-bit lanes (interleaved with zero bytes), and
 // two such halves back into bytes; every lane is below 256 then, so SSE2's saturating pack
 // gives the low bytes.
