@@ -48,8 +48,7 @@ TMenuItem* RunQtPopup(TPopupMenu& Menu, int X, int Y, const std::shared_ptr<bool
   Build(menu, *Menu.Items());
   menu.ensurePolished();
   const int width = menu.sizeHint().width();
-  const TPopupAlignment alignment = Menu.Alignment();
-  const int left = alignment == paRight ? X - width : alignment == paCenter ? X - width / 2 : X;
+  const int left = PopupMenuLeft(Menu.Alignment(), X, width);
   close = [&menu] { menu.close(); };
   const QPointer<QAction> chosen = menu.exec(QPoint(left, Y));
   if (!*alive) return nullptr;

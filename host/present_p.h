@@ -6,6 +6,7 @@
 
 #include <QRegion>
 
+#include <QvControls/export.h>
 #include <QvControls/graphics.h>
 
 class QImage;
@@ -19,12 +20,12 @@ namespace qv::detail {
 // that an edge of the widget cuts (a fractional device pixel ratio) still takes the surface's
 // colour; the part converted then reaches one pixel around the region too, since the clip's
 // device pixels reach up to a pixel beyond it.
-void PresentSurface(QPainter& APainter, const TBitmap& ASurface, const QRegion& ARegion, int AMargin);
+QV_EXPORT void PresentSurface(QPainter& APainter, const TBitmap& ASurface, const QRegion& ARegion, int AMargin);
 
 // Writes the surface into an image without a painter, its pixel (0, 0) at AOrigin, where ARegion
 // (the surface's coordinates) needs it and the image holds it: the converted rows go straight
 // into the image's. Only into a 32-bit image whose opaque pixels are 0xffRRGGBB, one to one (a
 // device pixel ratio of 1); false, with nothing written, for any other image.
-bool PresentToImage(QImage& AImage, QPoint AOrigin, const TBitmap& ASurface, const QRegion& ARegion);
+QV_EXPORT bool PresentToImage(QImage& AImage, QPoint AOrigin, const TBitmap& ASurface, const QRegion& ARegion);
 
 }  // namespace qv::detail

@@ -48,6 +48,13 @@ std::string CaptionText(const QString& text) {
   return out.toStdString();
 }
 
+TSize TextExtentIn(const TFont& font, const std::string& text) {
+  thread_local TBitmap measure;  // text extents depend on the font alone
+  TCanvas& canvas = measure.Canvas();
+  canvas.Font().Assign(font);
+  return canvas.TextExtent(text);
+}
+
 // Pixels with less than half coverage are transparent; the rest are the colour over black
 // (the list's images are opaque where they paint).
 TCustomImageList* IconImages::Update(const QIcon& icon, const QSize& size, QIcon::Mode mode) {

@@ -24,6 +24,9 @@ TFont ToTFont(const QFont& font, const QColor& color);
 // The caption as drawn: each "&x" mnemonic marker dropped, "&&" kept as one "&".
 std::string CaptionText(const QString& text);
 
+// The extent of a text in a font, as the face's canvas measures it.
+TSize TextExtentIn(const TFont& font, const std::string& text);
+
 // One icon as a one-image list of the given size, drawn in a mode (Normal, Disabled...).
 class IconImages {
  public:

@@ -2,10 +2,10 @@
 #include "QvControls/glassbutton.h"
 
 #include <QPaintEvent>
-#include <QPainter>
 
 #include <algorithm>
 
+#include "facepaint_p.h"
 #include "glassbutton_metrics_p.h"
 #include "glassbutton_p.h"
 
@@ -14,55 +14,64 @@ namespace qv {
 using detail::ToQColor;
 using detail::ToTColor;
 
-GlassButtonPrivate::GlassButtonPrivate(GlassButton* owner)
-    : q(owner), core(new TqvGlassButton(nullptr)), host(std::make_unique<TWidgetHost>(core, owner)) {}
-
-void GlassButtonPrivate::SyncCore() {
-  core->SetCaption(detail::CaptionText(q->text()));
+TGlassFaceState GlassButtonPrivate::FaceState() {
+  TGlassFaceState s;
+  s.Width = q->width();
+  s.Height = q->height();
+  s.HasParent = true;
+  s.Focused = q->hasFocus();
   const bool enabled = q->isEnabled();
+  if (!enabled || s.Width <= 0) {
+    s.BtnIdx = -1;
+  } else if (arrowKeyHeld || q->isDown()) {
+    s.BtnIdx = heldSection;
+    s.ButtonDown = true;
+  } else {
+    s.BtnIdx = hovered ? SectionAt(std::clamp(hoverX, 0, s.Width - 1)) : -1;
+  }
+  s.PopupOpen = menuOpen;
+  s.SingleBorder = singleBorder;
+  s.Glossy = glossy;
+  s.Gloss = GlossOf(glossyLevel);
+  s.Color = color;
+  s.ColorDown = colorDown;
+  s.ColorFrame = colorFrame;
+  s.ColorFocused = colorFocused;
+  s.GlowColor = ToRGB24(ColorToRGB(colorShadow));
+  s.ShadowStyle = shadowStyle;
+  s.BlurLevel = kShadowBlurRadius;
+  s.Images = icons.Update(q->icon(), q->iconSize(), enabled ? QIcon::Normal : QIcon::Disabled);
+  s.ImageIndex = s.Images ? 0 : -1;
+  s.Caption = detail::CaptionText(q->text());
   const QColor ink = enabled ? textColor : q->palette().color(QPalette::Disabled, QPalette::ButtonText);
-  core->SetFont(detail::ToTFont(q->font(), ink));
-  TCustomImageList* images = icons.Update(q->icon(), q->iconSize(), enabled ? QIcon::Normal : QIcon::Disabled);
-  core->SetImages(images);
-  core->SetImageIdx(images ? 0 : -1);
-  core->SetDown(q->isChecked());
+  font = detail::ToTFont(q->font(), ink);
+  s.Font = &font;
+  const int textHeight = detail::TextExtentIn(font, s.Caption).cy;
+  FinishGlassFaceState(s, arrow, duoStyle, q->isChecked(), imageOffset, imageSpacing, textHeight);
+  return s;
 }
-
-void GlassButtonPrivate::SyncPointer() {
-  const int w = q->width();
-  const auto columnOf = [w](int section) { return section == 1 ? w - 1 : 0; };
-  if (!q->isEnabled() || w <= 0)
-    host->PointerAway();
-  else if (arrowKeyHeld || q->isDown())
-    host->PointerAt(columnOf(heldSection), 0, true);
-  else if (hovered)
-    host->PointerAt(std::clamp(hoverX, 0, w - 1), 0, false);
-  else
-    host->PointerAway();
-}
-
-int GlassButtonPrivate::SectionAt(int x) const { return x > q->width() - kArrowZone ? 1 : 0; }
 
 bool GlassButtonPrivate::OpensMenu(int pressed, int released) const {
-  return pressed == released && (released == 1 || (!core->DuoStyle() && core->Arrow()));
+  return pressed == released && (released == 1 || (!duoStyle && arrow));
 }
 
 QSize GlassButtonPrivate::ContentSize() {
-  SyncCore();
-  TBitmap measure;  // text extents depend on the font alone
-  TCanvas& canvas = measure.Canvas();
-  canvas.Font().Assign(core->Font());
-  const TSize text = canvas.TextExtent(core->Caption());
+  const QColor ink = q->isEnabled() ? textColor : q->palette().color(QPalette::Disabled, QPalette::ButtonText);
+  const TSize text = detail::TextExtentIn(detail::ToTFont(q->font(), ink), detail::CaptionText(q->text()));
   const bool image = !q->icon().isNull();
   const QSize icon = image ? q->iconSize() : QSize(0, 0);
-  int w = core->ImageOffset() + text.cx + core->ImageOffset() + metrics::kPressShift;
-  if (image) w += icon.width() + core->ImageSpacing();
-  if (core->Arrow() || core->DuoStyle()) w += kArrowZone;
+  int w = imageOffset + text.cx + imageOffset + metrics::kPressShift;
+  if (image) w += icon.width() + imageSpacing;
+  if (arrow || duoStyle) w += kArrowZone;
   const int h = std::max(text.cy, icon.height()) + 2 * metrics::kVerticalMargin + metrics::kPressShift;
   return {w, h};
 }
 
 GlassButton::GlassButton(QWidget* parent) : QAbstractButton(parent), d(new GlassButtonPrivate(this)) {
+  // The face is composed over whatever Qt painted under the button; Qt paints no background of
+  // the button's own (so a button grabbed alone shows nothing under it, and renders its
+  // ancestors instead).
+  setAttribute(Qt::WA_NoSystemBackground);
   setIconSize(QSize(metrics::kIconSize, metrics::kIconSize));
   setMouseTracking(true);
   setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
@@ -72,38 +81,46 @@ GlassButton::GlassButton(const QString& text, QWidget* parent) : GlassButton(par
 
 GlassButton::~GlassButton() = default;
 
-QColor GlassButton::color() const { return ToQColor(d->core->Color()); }
-void GlassButton::setColor(const QColor& c) { d->core->SetColor(ToTColor(c)); update(); }
-QColor GlassButton::colorDown() const { return ToQColor(d->core->ColorDown()); }
-void GlassButton::setColorDown(const QColor& c) { d->core->SetColorDown(ToTColor(c)); update(); }
-QColor GlassButton::colorFrame() const { return ToQColor(d->core->ColorFrame()); }
-void GlassButton::setColorFrame(const QColor& c) { d->core->SetColorFrame(ToTColor(c)); update(); }
-QColor GlassButton::colorFocused() const { return ToQColor(d->core->ColorFocused()); }
-void GlassButton::setColorFocused(const QColor& c) { d->core->SetColorFocused(ToTColor(c)); update(); }
-QColor GlassButton::colorShadow() const { return ToQColor(d->core->ColorShadow()); }
-void GlassButton::setColorShadow(const QColor& c) { d->core->SetColorShadow(ToTColor(c)); update(); }
+QColor GlassButton::color() const { return ToQColor(d->color); }
+void GlassButton::setColor(const QColor& c) { d->color = ToTColor(c); update(); }
+QColor GlassButton::colorDown() const { return ToQColor(d->colorDown); }
+void GlassButton::setColorDown(const QColor& c) { d->colorDown = ToTColor(c); update(); }
+QColor GlassButton::colorFrame() const { return ToQColor(d->colorFrame); }
+void GlassButton::setColorFrame(const QColor& c) { d->colorFrame = ToTColor(c); update(); }
+QColor GlassButton::colorFocused() const { return ToQColor(d->colorFocused); }
+void GlassButton::setColorFocused(const QColor& c) { d->colorFocused = ToTColor(c); update(); }
+QColor GlassButton::colorShadow() const { return ToQColor(d->colorShadow); }
+void GlassButton::setColorShadow(const QColor& c) { d->colorShadow = ToTColor(c); update(); }
 QColor GlassButton::textColor() const { return d->textColor; }
 void GlassButton::setTextColor(const QColor& c) { d->textColor = c.toRgb(); update(); }
-bool GlassButton::glossy() const { return d->core->Glossy(); }
-void GlassButton::setGlossy(bool on) { d->core->SetGlossy(on); update(); }
-int GlassButton::glossyLevel() const { return d->core->GlossyLevel(); }
+bool GlassButton::glossy() const { return d->glossy; }
+void GlassButton::setGlossy(bool on) { d->glossy = on; update(); }
+int GlassButton::glossyLevel() const { return d->glossyLevel; }
 void GlassButton::setGlossyLevel(int level) {
-  d->core->SetGlossyLevel(static_cast<std::uint8_t>(std::clamp(level, 0, 100)));
+  d->glossyLevel = static_cast<std::uint8_t>(std::clamp(level, 0, 100));
   update();
 }
-bool GlassButton::arrow() const { return d->core->Arrow(); }
-void GlassButton::setArrow(bool on) { d->core->SetArrow(on); updateGeometry(); update(); }
-bool GlassButton::duoStyle() const { return d->core->DuoStyle(); }
-void GlassButton::setDuoStyle(bool on) { d->core->SetDuoStyle(on); updateGeometry(); update(); }
-bool GlassButton::singleBorder() const { return d->core->SingleBorder(); }
-void GlassButton::setSingleBorder(bool on) { d->core->SetSingleBorder(on); update(); }
-int GlassButton::imageOffset() const { return d->core->ImageOffset(); }
-void GlassButton::setImageOffset(int offset) { d->core->SetImageOffset(offset); updateGeometry(); update(); }
-int GlassButton::imageSpacing() const { return d->core->ImageSpacing(); }
-void GlassButton::setImageSpacing(int spacing) { d->core->SetImageSpacing(spacing); updateGeometry(); update(); }
+bool GlassButton::arrow() const { return d->arrow; }
+void GlassButton::setArrow(bool on) { d->arrow = on; updateGeometry(); update(); }
+bool GlassButton::duoStyle() const { return d->duoStyle; }
+void GlassButton::setDuoStyle(bool on) { d->duoStyle = on; updateGeometry(); update(); }
+bool GlassButton::singleBorder() const { return d->singleBorder; }
+void GlassButton::setSingleBorder(bool on) { d->singleBorder = on; update(); }
+int GlassButton::imageOffset() const { return d->imageOffset; }
+void GlassButton::setImageOffset(int offset) {
+  d->imageOffset = std::clamp(offset, -kMaxImageMargin, kMaxImageMargin);
+  updateGeometry();
+  update();
+}
+int GlassButton::imageSpacing() const { return d->imageSpacing; }
+void GlassButton::setImageSpacing(int spacing) {
+  d->imageSpacing = std::clamp(spacing, -kMaxImageMargin, kMaxImageMargin);
+  updateGeometry();
+  update();
+}
 
 GlassButton::ShadowStyle GlassButton::shadowStyle() const {
-  switch (d->core->ShadowStyle()) {
+  switch (d->shadowStyle) {
     case ssNone: return NoShadow;
     case ssDrop: return Drop;
     default: return Glow;
@@ -111,7 +128,7 @@ GlassButton::ShadowStyle GlassButton::shadowStyle() const {
 }
 
 void GlassButton::setShadowStyle(ShadowStyle style) {
-  d->core->SetShadowStyle(style == NoShadow ? ssNone : style == Drop ? ssDrop : ssGlow);
+  d->shadowStyle = style == NoShadow ? ssNone : style == Drop ? ssDrop : ssGlow;
   update();
 }
 
@@ -128,19 +145,29 @@ void GlassButton::setMenu(QMenu* menu) { d->menu = menu; }
 
 // A short caption gets the core control's own size; a longer one, an icon or an arrow more.
 QSize GlassButton::sizeHint() const {
-  return d->ContentSize().expandedTo(QSize(metrics::kDefaultWidth, metrics::kDefaultHeight));
+  return d->ContentSize().expandedTo(QSize(kDefaultButtonWidth, kDefaultButtonHeight));
 }
 
 QSize GlassButton::minimumSizeHint() const { return d->ContentSize(); }
 
-// While the window is being rendered for this button's own backdrop there is nothing to paint.
+namespace {
+
+class TButtonFace final : public detail::TFaceComposer {
+ public:
+  explicit TButtonFace(const TGlassFaceState& AState) : FState(AState) {}
+  void Compose(TBitmap& AFace) const override { ComposeGlassFace(AFace, FState); }
+
+ private:
+  const TGlassFaceState& FState;
+};
+
+}  // namespace
+
 void GlassButton::paintEvent(QPaintEvent* e) {
-  if (d->host->RenderingBackdrop()) return;
-  d->SyncCore();
-  d->SyncPointer();
-  const TBitmap& face = d->host->Compose();
-  QPainter painter(this);
-  TWidgetHost::Present(painter, face, e->region());
+  const TGlassFaceState state = d->FaceState();
+  QPoint offset;
+  QPaintDevice* device = redirected(&offset);
+  detail::PaintFaceOver(*this, device, offset, sharedPainter() != nullptr, e->region(), TButtonFace(state));
 }
 
 }  // namespace qv

@@ -157,11 +157,10 @@ void GlassButton::showMenu() {
   emit aboutToShowMenu();
   if (!alive) return;
   if (QMenu* m = d->menu) {
-    const int w = m->sizeHint().width();
-    int x = 0;
-    if (d->dropDownAlignment == Qt::AlignRight) x = width() - w;
-    if (d->dropDownAlignment == Qt::AlignHCenter) x = width() / 2 - w / 2;
-    m->exec(mapToGlobal(QPoint(x, height())));
+    const Qt::Alignment a = d->dropDownAlignment;
+    const TPopupAlignment alignment = a == Qt::AlignRight ? paRight : a == Qt::AlignHCenter ? paCenter : paLeft;
+    const TPoint anchor = DropDownAnchor(alignment, width(), height());
+    m->exec(mapToGlobal(QPoint(PopupMenuLeft(alignment, anchor.X, m->sizeHint().width()), anchor.Y)));
     if (!alive) return;
   }
   d->menuOpen = false;

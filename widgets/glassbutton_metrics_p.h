@@ -2,11 +2,11 @@
 // zone, the rings) belongs to the core control.
 #pragma once
 
+// What a button with a short caption gets is the core control's own size, kDefaultButtonWidth x
+// kDefaultButtonHeight (<QvControls/qvGlassButton.h>).
+
 namespace qv::metrics {
 
-// The core control's own size: what a button with a short caption gets.
-constexpr int kDefaultWidth = 57;
-constexpr int kDefaultHeight = 27;
 // Room right of the caption: the same as the image offset on the left, plus the column the
 // content moves by when pressed.
 constexpr int kPressShift = 1;

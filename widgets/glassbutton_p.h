@@ -1,30 +1,32 @@
-// The state behind qv::GlassButton: the core glass button that composes the face, and what the
-// Qt button decides for it (the section under the pointer, the section held, the menu).
+// The state behind qv::GlassButton: its properties (starting from the core control's defaults),
+// what the Qt button decides for the face (the section under the pointer, the section held, the
+// menu), and the face state one paint composes from.
 #pragma once
 
 #include <QMenu>
 #include <QPointer>
 
-#include <memory>
+#include <cstdint>
+#include <string>
 
 #include "QvControls/glassbutton.h"
 #include "coretypes_p.h"
 #include <QvControls/qvGlassButton.h>
-#include "widget_host_p.h"
+#include "qvGlassButton_p.h"
 
 namespace qv {
 
 class GlassButtonPrivate {
  public:
-  explicit GlassButtonPrivate(GlassButton* owner);
+  explicit GlassButtonPrivate(GlassButton* owner) : q(owner) {}
 
-  // The widget's caption, font, icon, palette and checked state, handed to the core control.
-  void SyncCore();
-  // The interaction state as the core control shows it: the section held (a mouse press, Space,
-  // Return, an arrow key), else the section under the pointer, else none; none when disabled.
-  void SyncPointer();
+  // Everything this paint composes the face from: the properties, the caption (mnemonic markers
+  // dropped), the font and ink (the palette's disabled colour while disabled), the icon, and the
+  // interaction state: the section held (a mouse press, Space, Return, an arrow key), else the
+  // section under the pointer, else none; none while disabled. FFont holds the font it points to.
+  TGlassFaceState FaceState();
   // 0 for the main section, 1 for the arrow zone (the last columns).
-  int SectionAt(int x) const;
+  int SectionAt(int x) const { return GlassSectionAt(x, q->width()); }
   // Whether a left press in section pressed, released inside the button in section released,
   // opens the menu: the arrow section held and let go over itself, and on a single button with
   // an arrow the main section too.
@@ -33,17 +35,35 @@ class GlassButtonPrivate {
   QSize ContentSize();
 
   GlassButton* q;
-  TqvGlassButton* core;  // goes with host
-  std::unique_ptr<TWidgetHost> host;
-  detail::IconImages icons;
-  QPointer<QMenu> menu;
+
+  // The properties, with the core control's defaults.
+  TColor color = clWhite;
+  TColor colorDown = clBlack;
+  TColor colorFrame = clGray;
+  TColor colorFocused = clYellow;
+  TColor colorShadow = clBlack;
   QColor textColor{Qt::white};
+  bool glossy = false;
+  std::uint8_t glossyLevel = 37;
+  bool arrow = false;
+  bool duoStyle = false;
+  bool singleBorder = false;
+  int imageOffset = 4;
+  int imageSpacing = 4;
+  TShadowStyle shadowStyle = ssGlow;
   Qt::Alignment dropDownAlignment{Qt::AlignLeft};
+  QPointer<QMenu> menu;
+
+  // Interaction.
   bool hovered = false;
   int hoverX = 0;
-  int heldSection = 0;       // the section a mouse press or a key holds
+  int heldSection = 0;        // the section a mouse press or a key holds
   bool arrowKeyHeld = false;  // Up or Down is held on a button with an arrow
   bool menuOpen = false;
+
+  // What the face is drawn with, made again from the widget's state for each paint.
+  TFont font;
+  detail::IconImages icons;
 };
 
 }  // namespace qv

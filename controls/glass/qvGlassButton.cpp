@@ -1,6 +1,8 @@
 // The glass button's model: construction, destruction and the property setters.
 #include <QvControls/qvGlassButton.h>
 
+#include "qvGlassButton_p.h"
+
 namespace qv {
 
 TqvGlassButton::TqvGlassButton(TComponent* AOwner) : TCustomControl(AOwner) {
@@ -13,7 +15,7 @@ TqvGlassButton::TqvGlassButton(TComponent* AOwner) : TCustomControl(AOwner) {
   if (auto* owner = dynamic_cast<TWinControl*>(AOwner)) SetParent(owner);
   FBmp->SetPixelFormat(pf24bit);
   FArrow = false;
-  FBlurLevel = 1;
+  FBlurLevel = kShadowBlurRadius;
   FBtnIdx = -1;
   FButtonDown = false;
   FDuoStyle = false;
@@ -30,9 +32,9 @@ TqvGlassButton::TqvGlassButton(TComponent* AOwner) : TCustomControl(AOwner) {
   FPopupAlignment = paLeft;
   FShadowStyle = ssGlow;
   FSingleBorder = false;
-  SetHeight(27);
+  SetHeight(kDefaultButtonHeight);
   SetParentFont(false);
-  SetWidth(57);
+  SetWidth(kDefaultButtonWidth);
 }
 
 std::weak_ptr<int> TqvGlassButton::Alive() {
@@ -52,7 +54,7 @@ void TqvGlassButton::SetColorShadow(TColor v) {
 void TqvGlassButton::SetGlossyLevel(std::uint8_t v) {
   const std::uint8_t level = v > 100 ? 100 : v;
   FGlossyLevel = level;
-  FGloss = static_cast<std::uint8_t>(MulDiv(level, 64, 100));
+  FGloss = GlossOf(level);
   Invalidate();
 }
 

@@ -1,5 +1,6 @@
-// The glass button's face state, taken once per paint, and the views of the button's state that
-// only the controls' own code and tests use (not installed).
+// The glass button's face state, taken once per paint, the composition of a face from it, and
+// the views of the button's state that only the controls' own code, the Qt classes and tests use
+// (not installed).
 #pragma once
 
 #include <cstdint>
@@ -11,7 +12,9 @@ namespace qv {
 
 // Everything one paint of the face is composed from, taken once at the start of the paint (as
 // Qt's initStyleOption fills a QStyleOption): the size, which sections show pressed, the colours,
-// the shadow, and where the arrow, the image and the caption go.
+// the shadow, and where the arrow, the image and the caption go. The core control fills it from
+// its fields (InitFaceState), the Qt button from its own state; both finish it with
+// FinishGlassFaceState and compose with ComposeGlassFace, so the two faces cannot drift apart.
 struct TGlassFaceState {
   int Width = 0, Height = 0;
   bool HasParent = false;
@@ -25,7 +28,8 @@ struct TGlassFaceState {
   bool ButtonDown = false;
   bool PopupOpen = false;
   bool SingleBorder = false;
-  std::uint8_t Gloss = 0;  // the tint level, GlossyLevel * 64 / 100
+  bool Glossy = false;     // the tint has the gloss band
+  std::uint8_t Gloss = 0;  // the tint level, GlossyLevel * 64 / 100 (GlossOf)
   TColor Color = 0, ColorDown = 0, ColorFrame = 0, ColorFocused = 0;
   TRGB24 GlowColor{0, 0, 0};
   TShadowStyle ShadowStyle = ssNone;
@@ -33,8 +37,36 @@ struct TGlassFaceState {
   TCustomImageList* Images = nullptr;  // nullptr when the face shows no image
   int ImageIndex = 0;
   std::string Caption;
+  const TFont* Font = nullptr;  // the caption's font; its colour is the ink of caption and arrow
   TPoint ArrowPos, GlyphPos, TextPos;
 };
+
+// The tint level of a GlossyLevel (0 .. 100): MulDiv(level, 64, 100).
+inline std::uint8_t GlossOf(std::uint8_t AGlossyLevel) {
+  return static_cast<std::uint8_t>(MulDiv(AGlossyLevel, 64, 100));
+}
+
+// A face shows pressed while it is held down, or latched by Down on a button without an arrow.
+constexpr bool GlassShowsPressed(bool AButtonDown, bool ADown, bool AArrow) { return AButtonDown || (ADown && !AArrow); }
+
+// The parts of a face state that follow from the rest, once Width, Height, ButtonDown and Images
+// (nullptr when no image shows) are set: Frame and Duo from the size, Pressed (held down, or
+// latched by ADown without an arrow), Arrow, and the places of the arrow (a fixed distance from
+// the right edge), the image (AImageOffset from the left) and the caption (after the image and
+// AImageSpacing), all centred vertically; ATextHeight is the caption's height in its font.
+QV_EXPORT void FinishGlassFaceState(TGlassFaceState& AState, bool AArrow, bool ADuoStyle, bool ADown,
+                                    int AImageOffset, int AImageSpacing, int ATextHeight);
+
+// Composes the face on AFace, a 24-bit bitmap of the state's size that already holds what lies
+// under the button: the focus glow, the tints, the rings, the separator and the bevels, then the
+// content with its shadow (qvGlassFace.cpp, qvGlassContent.cpp).
+QV_EXPORT void ComposeGlassFace(TBitmap& AFace, const TGlassFaceState& AState);
+
+// The content stages of ComposeGlassFace: the arrow section's arrow, and the image, the caption
+// and (AWithArrow) the arrow of a face drawn in one piece, each over its shadow; APressed moves
+// them one pixel right and down.
+void DrawGlassArrow(TBitmap& AFace, const TGlassFaceState& AState, bool APressed);
+void DrawGlassContent(TBitmap& AFace, const TGlassFaceState& AState, bool APressed, bool AWithArrow);
 
 namespace detail {
 

@@ -80,9 +80,9 @@ void DrawArrowGlyph(TCanvas& ACanvas, int AX, int AY) {
   ACanvas.LineTo(AX + 9, AY + 2);
 }
 
-void TqvGlassButton::DrawArrow(const TGlassFaceState& AState, bool APressed) {
+void DrawGlassArrow(TBitmap& AFace, const TGlassFaceState& AState, bool APressed) {
   const int o = APressed ? 1 : 0;
-  const int W = FFace->Width();
+  const int W = AFace.Width();
   const int maskHeight = AState.Height - 2;
   const TPoint arrow = AState.ArrowPos;
   if (AState.ShadowStyle != ssNone && MaskFits(kArrowMaskWidth, maskHeight)) {
@@ -94,20 +94,20 @@ void TqvGlassButton::DrawArrow(const TGlassFaceState& AState, bool APressed) {
     DrawArrowGlyph(mask.Canvas(), kArrowMaskGlyphX + s, arrow.Y + s - rows.First);
     BlurBitmap(&mask, AState.BlurLevel, kShadowBlurPasses);
     const int x = W - kArrowMaskWidth + o;
-    BlendMaskIn(FFace, &mask, x, o + rows.First, TRect{x, o, x + kArrowMaskWidth, o + maskHeight},
+    BlendMaskIn(&AFace, &mask, x, o + rows.First, TRect{x, o, x + kArrowMaskWidth, o + maskHeight},
                 AState.GlowColor);
   }
-  TCanvas& c = FFace->Canvas();
+  TCanvas& c = AFace.Canvas();
   c.Pen().SetColor(c.Font().Color());
   DrawArrowGlyph(c, arrow.X + o, arrow.Y + o);
 }
 
-void TqvGlassButton::DrawContent(const TGlassFaceState& AState, bool APressed, bool AWithArrow) {
+void DrawGlassContent(TBitmap& AFace, const TGlassFaceState& AState, bool APressed, bool AWithArrow) {
   const int o = APressed ? 1 : 0;
   TCustomImageList* const images = AState.Images;
   const std::string& caption = AState.Caption;
   const TPoint arrow = AState.ArrowPos, glyph = AState.GlyphPos, text = AState.TextPos;
-  const int maskWidth = FFace->Width() - 2, maskHeight = FFace->Height() - 2;
+  const int maskWidth = AFace.Width() - 2, maskHeight = AFace.Height() - 2;
   if (AState.ShadowStyle != ssNone && MaskFits(maskWidth, maskHeight)) {
     const int s = AState.ShadowStyle == ssDrop ? 1 : 0;
     TBitmap& mask = PrepareMask(ContentMask(), maskWidth, maskHeight);
@@ -123,7 +123,7 @@ void TqvGlassButton::DrawContent(const TGlassFaceState& AState, bool APressed, b
              0, SRCAND);
     }
     if (!caption.empty()) {
-      m.Font().Assign(*FFont);
+      if (AState.Font) m.Font().Assign(*AState.Font);
       m.Brush().SetStyle(bsClear);
       m.Font().SetColor(clBlack);
       m.TextOut(text.X + s, text.Y + s, caption);
@@ -133,9 +133,9 @@ void TqvGlassButton::DrawContent(const TGlassFaceState& AState, bool APressed, b
       DrawArrowGlyph(m, arrow.X + s, arrow.Y + s);
     }
     BlurBitmap(&mask, AState.BlurLevel, kShadowBlurPasses);
-    BlendMask(FFace, &mask, o, o, AState.GlowColor);
+    BlendMask(&AFace, &mask, o, o, AState.GlowColor);
   }
-  TCanvas& c = FFace->Canvas();
+  TCanvas& c = AFace.Canvas();
   if (images) images->Draw(c, glyph.X + o, glyph.Y + o, AState.ImageIndex, true);
   c.TextOut(text.X + o, text.Y + o, caption);
   if (AWithArrow) {

@@ -77,7 +77,7 @@ void DrawBevel(TCanvas& c, int W, int H, TColor K, TBevel which) {
 }  // namespace
 
 // Held down, or latched by Down on a button without an arrow.
-bool TqvGlassButton::ShowsPressed() const { return FButtonDown || (FDown && !FArrow); }
+bool TqvGlassButton::ShowsPressed() const { return GlassShowsPressed(FButtonDown, FDown, FArrow); }
 
 void TqvGlassButton::PaintWindow(HDC DC) {
   TCanvasAttach attach(Canvas(), DC);
@@ -110,7 +110,6 @@ void TqvGlassButton::DrawButton() {
   TBitmap* surface = SurfaceBehind(Canvas().Handle());
   FFace = surface ? surface : FBmp;
   if (surface) FBmp->SetSize(0, 0);
-  FFace->Canvas().Font().Assign(*FFont);
   try {
     ComposeFace();
   } catch (const std::bad_alloc&) {
@@ -136,6 +135,19 @@ void TqvGlassButton::ComposeFace() {
     c.Brush().SetStyle(bsClear);
   }
   DrawParentBackground(c);
+  ComposeGlassFace(*face, st);
+  if (face == FBmp) BitBlt(Canvas().Handle(), 0, 0, W, H, c.Handle(), 0, 0, SRCCOPY);
+}
+
+void ComposeGlassFace(TBitmap& AFace, const TGlassFaceState& st) {
+  const int W = st.Width, H = st.Height;
+  TBitmap* const face = &AFace;
+  TCanvas& c = AFace.Canvas();
+  c.Brush().SetStyle(bsClear);
+  if (st.Font) c.Font().Assign(*st.Font);
+  const auto tint = [&](const TRect& r, TColor colour, std::uint8_t level) {
+    TintRectGlossy(face, r, colour, level, st.Glossy);
+  };
 
   // Without a frame the face gets its tints and content but no rings, smoothing or bevels. A
   // duo face without room for two sections is drawn as one: one tint, the full bevel, the
@@ -149,7 +161,7 @@ void TqvGlassButton::ComposeFace() {
   if (st.Focused) {
     // Sampled before the tint; without a frame there are no corners to read.
     const TColor K1 = frame ? CornerColor(c, W, H, st.ColorFrame) : clBlack;
-    if (st.BtnIdx == -1) TintRect(face, inside, st.Color, level);
+    if (st.BtnIdx == -1) tint(inside, st.Color, level);
     FocusGlow(face, 255, st.ColorFocused);
     if (frame) RingPass(c, W, H, K1);
   }
@@ -157,15 +169,15 @@ void TqvGlassButton::ComposeFace() {
   if (st.BtnIdx != -1 || designing || pressed) {
     if (!designing) {
       if (!pressed) {
-        TintRect(face, inside, st.Color, level);
+        tint(inside, st.Color, level);
       } else if (!duo) {
-        TintRect(face, inside, st.ColorDown, level);
+        tint(inside, st.ColorDown, level);
       } else if (st.BtnIdx == 0) {
-        TintRect(face, mainSection, st.ColorDown, level);
-        TintRect(face, arrowSection, st.Color, level);
+        tint(mainSection, st.ColorDown, level);
+        tint(arrowSection, st.Color, level);
       } else {
-        TintRect(face, arrowSection, st.ColorDown, level);
-        TintRect(face, mainSection, st.Color, level);
+        tint(arrowSection, st.ColorDown, level);
+        tint(mainSection, st.Color, level);
       }
     }
     if (frame) {
@@ -186,14 +198,12 @@ void TqvGlassButton::ComposeFace() {
   }
 
   if (duo) {
-    DrawArrow(st, pressed && st.BtnIdx == 1);
-    DrawContent(st, pressed && st.BtnIdx == 0, false);
+    DrawGlassArrow(AFace, st, pressed && st.BtnIdx == 1);
+    DrawGlassContent(AFace, st, pressed && st.BtnIdx == 0, false);
   } else {
     // A duo face too narrow for its sections still shows its arrow.
-    DrawContent(st, pressed, st.Arrow);
+    DrawGlassContent(AFace, st, pressed, st.Arrow);
   }
-
-  if (face == FBmp) BitBlt(Canvas().Handle(), 0, 0, W, H, c.Handle(), 0, 0, SRCCOPY);
 }
 
 }  // namespace qv

@@ -29,7 +29,7 @@
 
 namespace qv {
 
-bool TqvGlassButton::InArrowZone(int X) const { return X > ClientWidth() - kArrowZone; }
+bool TqvGlassButton::InArrowZone(int X) const { return GlassSectionAt(X, ClientWidth()) == 1; }
 
 void TqvGlassButton::Dispatch(TMessage& Message) {
   switch (Message.Msg) {
@@ -193,10 +193,7 @@ void TqvGlassButton::KeyUp(std::uint16_t& Key, TShiftState Shift) {
 
 void TqvGlassButton::WMDropDownMenu(TMessage&) {
   if (!FPopupMenu) return;
-  TPoint P{0, ClientHeight()};
-  if (FPopupAlignment == paRight) P.X = ClientWidth();
-  if (FPopupAlignment == paCenter) P.X = ClientWidth() / 2;
-  P = ClientToScreen(P);
+  const TPoint P = ClientToScreen(DropDownAnchor(FPopupAlignment, ClientWidth(), ClientHeight()));
   DrawButton();
   FPopup = true;
   // OnPopup or the menu's own loop may free the menu or the button: check before each use.

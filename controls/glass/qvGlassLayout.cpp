@@ -28,18 +28,28 @@ void TqvGlassButton::SetImageSpacing(int v) {
   Invalidate();
 }
 
-void TqvGlassButton::CalcLayout(TGlassFaceState& AState) const {
-  const int cw = ClientWidth();
-  const int ch = ClientHeight();
+void FinishGlassFaceState(TGlassFaceState& AState, bool AArrow, bool ADuoStyle, bool ADown, int AImageOffset,
+                          int AImageSpacing, int ATextHeight) {
+  const int cw = AState.Width, ch = AState.Height;
+  // Under 5 x 5 pixels the rings' corner steps do not fit; under 22 columns a duo face has no
+  // room for two sections.
+  AState.Frame = cw >= kMinFrameSize && ch >= kMinFrameSize;
+  AState.Duo = ADuoStyle && cw >= kMinDuoWidth;
+  AState.Pressed = GlassShowsPressed(AState.ButtonDown, ADown, AArrow);
+  AState.Arrow = AArrow || ADuoStyle;
   AState.ArrowPos = TPoint{cw - kArrowFromRight, (ch >> 1) - kArrowAboveMiddle};
-  AState.GlyphPos = TPoint{FImageOffset, 0};
-  const bool image = HasImage();
-  if (image) AState.GlyphPos.Y = CentreOffset(ch, FImages->Height());
-  const int textHeight = FBmp->Canvas().TextExtent(Caption()).cy;
-  AState.TextPos.X = FImageOffset;
+  AState.GlyphPos = TPoint{AImageOffset, 0};
+  const TCustomImageList* images = AState.Images;
+  if (images) AState.GlyphPos.Y = CentreOffset(ch, images->Height());
+  AState.TextPos.X = AImageOffset;
   // The caption follows the image's width (for a square list, its size) and the spacing.
-  if (image) AState.TextPos.X = FImageOffset + FImages->Width() + FImageSpacing;
-  AState.TextPos.Y = CentreOffset(ch, textHeight);
+  if (images) AState.TextPos.X = AImageOffset + images->Width() + AImageSpacing;
+  AState.TextPos.Y = CentreOffset(ch, ATextHeight);
+}
+
+void TqvGlassButton::CalcLayout(TGlassFaceState& AState) const {
+  const int textHeight = FBmp->Canvas().TextExtent(Caption()).cy;
+  FinishGlassFaceState(AState, FArrow, FDuoStyle, FDown, FImageOffset, FImageSpacing, textHeight);
 }
 
 // The state of this paint: taken once, before anything is drawn.
@@ -49,16 +59,11 @@ void TqvGlassButton::InitFaceState(TGlassFaceState& AState) const {
   AState.HasParent = Parent() != nullptr;
   AState.Designing = HasState(csDesigning);
   AState.Focused = Focused();
-  // Under 5 x 5 pixels the rings' corner steps do not fit; under 22 columns a duo face has no
-  // room for two sections.
-  AState.Frame = AState.Width >= kMinFrameSize && AState.Height >= kMinFrameSize;
-  AState.Duo = FDuoStyle && AState.Width >= kMinDuoWidth;
-  AState.Pressed = ShowsPressed();
-  AState.Arrow = FArrow || FDuoStyle;
   AState.BtnIdx = FBtnIdx;
   AState.ButtonDown = FButtonDown;
   AState.PopupOpen = FPopup;
   AState.SingleBorder = FSingleBorder;
+  AState.Glossy = FGlossy;
   AState.Gloss = FGloss;
   AState.Color = FColor;
   AState.ColorDown = FColorDown;
@@ -70,6 +75,7 @@ void TqvGlassButton::InitFaceState(TGlassFaceState& AState) const {
   AState.Images = HasImage() ? FImages : nullptr;
   AState.ImageIndex = FImageIndex;
   AState.Caption = Caption();
+  AState.Font = FFont;
   CalcLayout(AState);
 }
 

@@ -25,7 +25,7 @@
 #include "glass_widgets.h"
 #include <QvControls/qvGlassButton.h>
 #include <QvControls/qvVistaPanel.h>
-#include "widget_host_p.h"
+#include "facepaint_p.h"
 
 using namespace qv;
 
@@ -264,7 +264,7 @@ QImage PresentAt(const TBitmap& face, qreal ratio, QPointF at, QSize device) {
   target.setDevicePixelRatio(ratio);
   QPainter p(&target);
   p.translate(at);
-  TWidgetHost::Present(p, face, QRegion(0, 0, face.Width(), face.Height()));
+  detail::PresentFace(p, face, QRegion(0, 0, face.Width(), face.Height()));
   return target;
 }
 

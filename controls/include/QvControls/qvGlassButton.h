@@ -36,13 +36,26 @@ constexpr int kArrowMaskGlyphX = 9;    // where the glyph sits in that mask (col
 constexpr int kArrowGlyphTop = 2;      // the glyph's pixels lie in rows AY + 2 .. AY + 5 of its origin AY
 constexpr int kArrowGlyphRows = 4;
 constexpr int kShadowBlurPasses = 3;   // the shadow masks' blur: 3 passes across, 4 down
+constexpr int kShadowBlurRadius = 1;   // ... each of radius 1
 constexpr int kSeparatorFromRight = 19;  // the duo separator is column W - 19
 constexpr int kArrowSectionFromRight = 18;  // the arrow section starts at column W - 18
 constexpr int kMinFrameSize = 5;       // the rings' corner steps need 5 x 5 pixels
 constexpr int kMinDuoWidth = 22;       // the two sections need 22 columns
+constexpr int kDefaultButtonWidth = 57;   // a new button's size
+constexpr int kDefaultButtonHeight = 27;
 // ImageOffset and ImageSpacing lie in -32767 .. 32767 (larger values are cut to it), so that
 // offset + image width + spacing, and every position drawn from it, fits an int.
 constexpr int kMaxImageMargin = 32767;
+
+// The section of a face AClientWidth wide under column AX: 1, the arrow zone (the last
+// kArrowZone columns), or 0, the main section.
+constexpr int GlassSectionAt(int AX, int AClientWidth) { return AX > AClientWidth - kArrowZone ? 1 : 0; }
+
+// Where the drop-down menu of a face AClientWidth x AClientHeight opens, in its client
+// coordinates: under the bottom edge at the left corner, the right corner or the middle.
+constexpr TPoint DropDownAnchor(TPopupAlignment AAlignment, int AClientWidth, int AClientHeight) {
+  return TPoint{AAlignment == paRight ? AClientWidth : AAlignment == paCenter ? AClientWidth / 2 : 0, AClientHeight};
+}
 
 class QV_EXPORT TqvGlassButton : public TCustomControl {
  public:
@@ -133,8 +146,6 @@ class QV_EXPORT TqvGlassButton : public TCustomControl {
   void InitFaceState(TGlassFaceState& AState) const;
   void CalcLayout(TGlassFaceState& AState) const;
   void DrawParentBackground(TCanvas& ACanvas);
-  void DrawArrow(const TGlassFaceState& AState, bool APressed);
-  void DrawContent(const TGlassFaceState& AState, bool APressed, bool AWithArrow);
   bool InArrowZone(int X) const;
   bool HasImage() const;
   bool ShowsPressed() const;  // the face is drawn pressed

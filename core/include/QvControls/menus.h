@@ -16,6 +16,12 @@ namespace qv {
 
 enum TPopupAlignment : std::uint8_t { paLeft, paRight, paCenter };
 
+// The left edge of a menu AMenuWidth wide that opens at AX with an alignment: its left edge at
+// AX, its right edge at AX, or centred on AX.
+constexpr int PopupMenuLeft(TPopupAlignment AAlignment, int AX, int AMenuWidth) {
+  return AAlignment == paRight ? AX - AMenuWidth : AAlignment == paCenter ? AX - AMenuWidth / 2 : AX;
+}
+
 class QV_EXPORT TMenuItem : public TComponent {
  public:
   explicit TMenuItem(TComponent* AOwner);

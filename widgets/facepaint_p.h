@@ -1,0 +1,68 @@
+// A widget's face composed over the pixels Qt painted under it, and written back into the device
+// pixels it is being painted into.
+//
+// A glass button is not opaque: Qt paints its window, its parent and the lower siblings under it
+// into the same image before the button's own paint event (the window's backing store, the image
+// of an ancestor's grab or render, a graphics view's viewport). The face is composed over those
+// pixels, read at logical size, and written back where it differs from them. When the image holds
+// nothing opaque under the widget (the widget grabbed alone, a graphics effect's or a proxy's
+// cache), or the device is not a plain image under a translation times the ratio, what lies under
+// the widget is rendered from its ancestors instead and the face drawn through a painter.
+#pragma once
+
+#include <QPointF>
+#include <QRegion>
+
+#include <QvControls/graphics.h>
+
+class QImage;
+class QPaintDevice;
+class QPainter;
+class QWidget;
+
+namespace qv::detail {
+
+// Where a paint's pixels land: the image that takes them, the widget's logical (0, 0) on it in
+// device pixels, the device pixels per logical pixel, and the device pixels the paint may write.
+struct TPaintTarget {
+  QImage* Image = nullptr;
+  QPointF Origin;
+  qreal Ratio = 1;
+  QRegion Clip;
+};
+
+// How a widget composes its face: called with a 24-bit bitmap of the widget's size that holds
+// what lies under the widget.
+class TFaceComposer {
+ public:
+  virtual void Compose(TBitmap& AFace) const = 0;
+
+ protected:
+  ~TFaceComposer() = default;
+};
+
+// The paint of a face over what lies under AWidget, where ARegion (the paint event's) needs it.
+// ARedirected and AOffset are the widget's redirected() device and offset, AShared whether it is
+// painted through a shared painter (a render through a painter, a graphics view's proxy).
+void PaintFaceOver(QWidget& AWidget, QPaintDevice* ARedirected, QPoint AOffset, bool AShared,
+                   const QRegion& ARegion, const TFaceComposer& AComposer);
+
+// An opaque face (the panel's) presented where ARegion needs it: straight into the redirected
+// image at ratio 1, else through a painter with PresentFace.
+void PresentOpaqueFace(QWidget& AWidget, QPaintDevice* ARedirected, QPoint AOffset, bool AShared,
+                       const TBitmap& AFace, const QRegion& ARegion);
+
+// Draws a face composed at logical size onto the painter where ARegion needs it, covering every
+// device pixel there. At a whole device pixel ratio each pixel becomes an exact square of device
+// pixels. At a fractional ratio each device pixel is the area-weighted mean of the logical pixels
+// under it (what composing at the next whole ratio and averaging down gives): a one-pixel stroke
+// weighs 1.5 device pixels at 1.5 wherever it lies.
+void PresentFace(QPainter& APainter, const TBitmap& AFace, const QRegion& ARegion);
+
+// What the widget's window shows under the widget without the widget, at logical size: each
+// ancestor, from the window down to the parent, renders its own painting (its background where it
+// fills one) over the widget's rectangle, none of them its children. A widget that is a window
+// has its palette's window colour under it.
+void RenderUnder(QWidget& AWidget, TBitmap& APicture);
+
+}  // namespace qv::detail
