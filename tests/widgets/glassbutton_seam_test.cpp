@@ -1,0 +1,259 @@
+// qv::GlassButton as one non-opaque Qt widget: it makes no widget but itself, its parent is
+// painted once per window repaint and once per button repaint, and its face is composed over the
+// device pixels Qt painted under it, which an idle, unfocused, captionless button without a
+// shadow leaves exactly as they were over every kind of backdrop. CTest runs this program at the
+// device pixel ratios 1, 1.25, 1.5 and 2 (QT_SCALE_FACTOR).
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFrame>
+#include <QGraphicsEffect>
+#include <QGraphicsProxyWidget>
+#include <QGraphicsScene>
+#include <QGraphicsView>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QWindow>
+
+#include <QvControls/GlassButton>
+#include <QvControls/GlassPanel>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "glass_widgets.h"
+
+namespace {
+
+constexpr QRect kButton(13, 7, 91, 27);
+
+// The ratio this run was started at.
+qreal RunRatio() {
+  const QByteArray scale = qgetenv("QT_SCALE_FACTOR");
+  return scale.isEmpty() ? 1.0 : scale.toDouble();
+}
+
+// The device pixels of the window's backing store, as the screen shows them.
+QImage DevicePixels(QWidget& window) {
+  QTest::qWait(30);  // the updates that are queued are painted
+  QImage image = window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+  image.setDevicePixelRatio(1);
+  return image;
+}
+
+// "" when the device pixels inside rect (device coordinates) are the same, else the first that
+// differs.
+std::string FirstDifference(const QImage& a, const QImage& b, const QRect& rect) {
+  if (a.size() != b.size()) return "sizes differ";
+  for (int y = rect.top(); y <= rect.bottom(); ++y)
+    for (int x = rect.left(); x <= rect.right(); ++x)
+      if (a.valid(x, y) && a.pixel(x, y) != b.pixel(x, y))
+        return "device pixel " + std::to_string(x) + "," + std::to_string(y) + ": " +
+               QColor(a.pixel(x, y)).name().toStdString() + " became " + QColor(b.pixel(x, y)).name().toStdString();
+  return "";
+}
+
+// A parent that paints a diagonal gradient with a one-pixel hairline grid at device
+// resolution, and counts its paint events.
+class DetailedParent : public QWidget {
+ public:
+  using QWidget::QWidget;
+  int Paints = 0;
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    ++Paints;
+    QPainter p(this);
+    QLinearGradient g(0, 0, width(), height());
+    g.setColorAt(0, QColor(200, 40, 30));
+    g.setColorAt(1, QColor(20, 90, 220));
+    p.fillRect(rect(), g);
+    QPen hair(QColor(250, 250, 120), 0);  // cosmetic: one device pixel wide at any ratio
+    p.setPen(hair);
+    for (int x = 3; x < width(); x += 7) p.drawLine(QPointF(x + 0.3, 0), QPointF(x + 0.3, height()));
+  }
+};
+
+qv::GlassButton* IdleButton(QWidget* parent) {
+  auto* b = new qv::GlassButton(parent);
+  b->setShadowStyle(qv::GlassButton::NoShadow);
+  b->setFocusPolicy(Qt::NoFocus);
+  b->setGeometry(kButton);
+  return b;
+}
+
+}  // namespace
+
+TEST(GlassButtonSeam, RunsAtTheRequestedRatio) {
+  auto window = ShownWindow(60, 40);
+  ASSERT_TRUE(window);
+  EXPECT_DOUBLE_EQ(window->devicePixelRatioF(), RunRatio());
+}
+
+// One widget per control: nothing hidden, no top-level of its own.
+TEST(GlassButtonSeam, EachControlIsOneWidget) {
+  QWidget window;
+  const auto all = QApplication::allWidgets().size();
+  const auto tops = QApplication::topLevelWidgets().size();
+  auto* panel = new qv::GlassPanel(&window);
+  for (int i = 0; i < 5; ++i) new qv::GlassButton(QStringLiteral("OK"), panel);
+  window.resize(200, 60);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  EXPECT_EQ(QApplication::allWidgets().size(), all + 6);
+  EXPECT_EQ(QApplication::topLevelWidgets().size(), tops);
+  for (QObject* o : panel->children()) EXPECT_TRUE(o->children().isEmpty()) << "a button holds no child object";
+}
+
+// As for any non-opaque child: a repaint of the window paints the parent once, whatever the
+// number of buttons; a repaint of one button paints the parent once under it.
+TEST(GlassButtonSeam, TheParentIsPaintedOncePerRepaint) {
+  auto window = ShownWindow<DetailedParent>(420, 200);
+  ASSERT_TRUE(window);
+  for (int i = 0; i < 40; ++i) {
+    auto* b = new qv::GlassButton(QStringLiteral("B%1").arg(i), window.get());
+    b->setGeometry(10 + (i % 8) * 50, 10 + (i / 8) * 36, 46, 30);
+    b->show();
+  }
+  QCoreApplication::processEvents();
+  window->Paints = 0;
+  window->repaint();
+  EXPECT_EQ(window->Paints, 1);
+  auto* one = window->findChildren<qv::GlassButton*>().front();
+  window->Paints = 0;
+  for (int i = 0; i < 10; ++i) one->repaint();
+  EXPECT_EQ(window->Paints, 10);
+}
+
+// The idle button leaves every device pixel under it as the backdrop painted it, at every ratio.
+TEST(GlassButtonSeam, AnIdleButtonLeavesTheDevicePixelsUnderItAsTheyWere) {
+  struct Case {
+    const char* name;
+    // Builds the backdrop in the window and returns the widget the button goes on.
+    std::function<QWidget*(QWidget* window)> backdrop;
+  };
+  const Case cases[]{
+      {"glass panel",
+       [](QWidget* w) {
+         auto* p = new qv::GlassPanel(w);
+         p->setColor3(QColor(255, 128, 64));
+         return p;
+       }},
+      {"palette background",
+       [](QWidget* w) {
+         auto* p = new QWidget(w);
+         QPalette pal = p->palette();
+         QLinearGradient g(0, 0, 120, 45);
+         g.setColorAt(0, QColor(30, 90, 60));
+         g.setColorAt(1, QColor(230, 200, 60));
+         pal.setBrush(QPalette::Window, g);
+         p->setPalette(pal);
+         p->setAutoFillBackground(true);
+         return p;
+       }},
+      {"style-sheet background",
+       [](QWidget* w) {
+         auto* f = new QFrame(w);
+         f->setStyleSheet(QStringLiteral("QFrame { background: qlineargradient(x1:0, y1:0, x2:1, y2:1, "
+                                         "stop:0 #803020, stop:1 #20a0f0); }"));
+         return f;
+       }},
+      {"painted at device resolution", [](QWidget* w) { return new DetailedParent(w); }},
+      {"a lower sibling it overlaps",
+       [](QWidget* w) {
+         auto* host = new QWidget(w);
+         host->setAutoFillBackground(true);
+         auto* sibling = new DetailedParent(host);
+         sibling->setGeometry(kButton.adjusted(20, 5, 30, 10));
+         return host;
+       }},
+  };
+  for (const Case& c : cases) {
+    auto window = ShownWindow(140, 50);
+    ASSERT_TRUE(window);
+    QWidget* parent = c.backdrop(window.get());
+    parent->setGeometry(0, 0, 140, 50);
+    parent->show();
+    // Shown and hidden, the button's rectangle is painted again the same way (Qt's gradients
+    // step from where a paint starts, so only pictures of the same repaint compare exactly).
+    qv::GlassButton* b = IdleButton(parent);
+    b->show();
+    QTest::qWait(30);
+    b->repaint();
+    const QImage with = DevicePixels(*window);
+    b->hide();
+    const QImage without = DevicePixels(*window);
+    const qreal r = window->devicePixelRatioF();
+    const QRect under = QRectF(QPointF(kButton.topLeft()) * r, QSizeF(kButton.size()) * r).toAlignedRect();
+    EXPECT_EQ(FirstDifference(without, with, under), "") << c.name << " at " << r;
+  }
+}
+
+// In a graphics scene (the button translucent, uncached, translated only, opaque): the scene's
+// pixels under it stay as they were.
+TEST(GlassButtonSeam, InAGraphicsSceneTheScenesPixelsStay) {
+  QGraphicsScene scene(0, 0, 160, 60);
+  QLinearGradient g(0, 0, 160, 60);
+  g.setColorAt(0, QColor(10, 120, 40));
+  g.setColorAt(1, QColor(240, 60, 160));
+  scene.setBackgroundBrush(g);
+  QGraphicsView view(&scene);
+  view.setFrameShape(QFrame::NoFrame);
+  view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  view.resize(160, 60);
+  view.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+  auto* b = IdleButton(nullptr);
+  b->setAttribute(Qt::WA_TranslucentBackground);
+  QGraphicsProxyWidget* proxy = scene.addWidget(b);
+  proxy->setPos(kButton.topLeft());
+  proxy->resize(kButton.size());
+  const QImage with = DevicePixels(view);
+  proxy->hide();
+  const QImage without = DevicePixels(view);
+  proxy->show();
+  const qreal r = view.devicePixelRatioF();
+  const QRect under = QRectF(QPointF(kButton.topLeft()) * r, QSizeF(kButton.size()) * r).toAlignedRect();
+  EXPECT_EQ(FirstDifference(without, with, under), "") << "at " << r;
+  // And it is drawn there: hovered, the face is tinted.
+  b->setShadowStyle(qv::GlassButton::Glow);
+  b->setText(QStringLiteral("Glass"));
+  QTest::qWait(20);
+  EXPECT_NE(FirstDifference(without, DevicePixels(view), under), "");
+}
+
+// Where the device holds nothing under the button (the button grabbed alone, a graphics effect
+// on it), what the ancestors paint there is rendered instead: the idle corners are the parent's
+// colour, not transparent or the window's.
+TEST(GlassButtonSeam, GrabbedAloneOrUnderAnEffectTheAncestorsShowThrough) {
+  const QColor parentColour(40, 110, 170);
+  auto window = ShownWindow(140, 50);
+  ASSERT_TRUE(window);
+  auto* parent = new QWidget(window.get());
+  QPalette pal = parent->palette();
+  pal.setColor(QPalette::Window, parentColour);
+  parent->setPalette(pal);
+  parent->setAutoFillBackground(true);
+  parent->setGeometry(0, 0, 140, 50);
+  parent->show();
+  qv::GlassButton* b = IdleButton(parent);
+  b->show();
+  const QImage alone = b->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+  ASSERT_FALSE(alone.isNull());
+  for (const QPoint p : {QPoint(0, 0), QPoint(alone.width() - 1, alone.height() - 1), QPoint(alone.width() / 2, 3)})
+    EXPECT_EQ(alone.pixelColor(p).name(QColor::HexArgb).toStdString(), parentColour.name(QColor::HexArgb).toStdString())
+        << "grabbed alone, at " << p.x() << "," << p.y();
+
+  const QImage before = DevicePixels(*window);
+  auto* effect = new QGraphicsOpacityEffect(b);
+  effect->setOpacity(1.0);
+  b->setGraphicsEffect(effect);
+  QTest::qWait(20);
+  const qreal r = window->devicePixelRatioF();
+  const QRect under = QRectF(QPointF(kButton.topLeft()) * r, QSizeF(kButton.size()) * r).toAlignedRect();
+  EXPECT_EQ(FirstDifference(before, DevicePixels(*window), under), "") << "under an effect, at " << r;
+}
