@@ -140,44 +140,63 @@ bool ReadUnder(const TPaintTarget& T, TBitmap& AFace, const TFreshness& AFresh) 
   const QImage& image = *T.Image;
   const int W = AFace.Width(), H = AFace.Height();
   const bool checkAlpha = image.format() != QImage::Format_RGB32;
-  const auto fresh = [&](int x, int y) { return AFresh.All || AFresh.Fresh[static_cast<std::size_t>(y) * W + x]; };
+  const auto fresh = [&](int x, int y) { return AFresh.All || AFresh.Fresh[static_cast<std::size_t>(y) * W + x] != 0; };
   const bool oneToOne = T.Ratio == 1.0 && T.Origin.x() == std::floor(T.Origin.x()) && T.Origin.y() == std::floor(T.Origin.y());
   if (oneToOne) {
     const int ox = static_cast<int>(T.Origin.x()), oy = static_cast<int>(T.Origin.y());
-    for (int y = 0; y < H; ++y) {
-      if (oy + y < 0 || oy + y >= image.height()) continue;
-      const auto* src = reinterpret_cast<const QRgb*>(image.constScanLine(oy + y));
+    const int x0 = std::max(0, -ox), x1 = std::min(W, image.width() - ox);
+    const int y0 = std::max(0, -oy), y1 = std::min(H, image.height() - oy);
+    for (int y = y0; y < y1; ++y) {
+      const QRgb* src = reinterpret_cast<const QRgb*>(image.constScanLine(oy + y)) + ox;
       std::uint8_t* dst = AFace.ScanLine(y);
-      for (int x = 0; x < W; ++x) {
-        if (ox + x < 0 || ox + x >= image.width() || !fresh(x, y)) continue;
-        const QRgb p = src[ox + x];
-        if (checkAlpha && qAlpha(p) != 255) return false;
-        dst[3 * x] = static_cast<std::uint8_t>(qBlue(p));
-        dst[3 * x + 1] = static_cast<std::uint8_t>(qGreen(p));
-        dst[3 * x + 2] = static_cast<std::uint8_t>(qRed(p));
+      QRgb opaque = 0xff000000u;
+      for (int x = x0; x < x1; ++x) {
+        if (!AFresh.All && !AFresh.Fresh[static_cast<std::size_t>(y) * W + x]) continue;
+        const QRgb p = src[x];
+        opaque &= p;
+        dst[3 * x] = static_cast<std::uint8_t>(p);
+        dst[3 * x + 1] = static_cast<std::uint8_t>(p >> 8);
+        dst[3 * x + 2] = static_cast<std::uint8_t>(p >> 16);
       }
+      if (checkAlpha && opaque != 0xff000000u) return false;
     }
     return true;
   }
+  // Separably: each device row the face meets averaged across into logical columns, then the
+  // rows averaged down into logical rows.
   const std::vector<TReadTaps> xs = ReadAxis(T.Origin.x(), T.Ratio, W, image.width());
   const std::vector<TReadTaps> ys = ReadAxis(T.Origin.y(), T.Ratio, H, image.height());
+  const int rowFirst = ys.front().First, rowEnd = ys.back().First + ys.back().Count;
+  if (rowEnd <= rowFirst) return true;
+  thread_local std::vector<float> across;
+  across.assign(static_cast<std::size_t>(rowEnd - rowFirst) * 3 * static_cast<std::size_t>(W), 0.0f);
+  for (int r = rowFirst; r < rowEnd; ++r) {
+    const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(r));
+    float* out = across.data() + static_cast<std::size_t>(r - rowFirst) * 3 * W;
+    QRgb opaque = 0xff000000u;
+    for (int x = 0; x < W; ++x) {
+      const TReadTaps& tx = xs[static_cast<std::size_t>(x)];
+      float b = 0, g = 0, rd = 0;
+      for (int i = 0; i < tx.Count; ++i) {
+        const QRgb p = row[tx.First + i];
+        opaque &= p;
+        b += tx.Weight[i] * static_cast<float>(p & 0xff);
+        g += tx.Weight[i] * static_cast<float>((p >> 8) & 0xff);
+        rd += tx.Weight[i] * static_cast<float>((p >> 16) & 0xff);
+      }
+      out[3 * x] = b, out[3 * x + 1] = g, out[3 * x + 2] = rd;
+    }
+    if (checkAlpha && opaque != 0xff000000u) return false;
+  }
   for (int y = 0; y < H; ++y) {
     const TReadTaps& ty = ys[static_cast<std::size_t>(y)];
     std::uint8_t* dst = AFace.ScanLine(y);
     for (int x = 0; x < W; ++x) {
-      const TReadTaps& tx = xs[static_cast<std::size_t>(x)];
-      if (!fresh(x, y) || tx.Count == 0 || ty.Count == 0) continue;
+      if (!fresh(x, y) || xs[static_cast<std::size_t>(x)].Count == 0 || ty.Count == 0) continue;
       float sum[3] = {0, 0, 0};
       for (int j = 0; j < ty.Count; ++j) {
-        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(ty.First + j));
-        for (int i = 0; i < tx.Count; ++i) {
-          const QRgb p = row[tx.First + i];
-          if (checkAlpha && qAlpha(p) != 255) return false;
-          const float w = ty.Weight[j] * tx.Weight[i];
-          sum[0] += w * static_cast<float>(qBlue(p));
-          sum[1] += w * static_cast<float>(qGreen(p));
-          sum[2] += w * static_cast<float>(qRed(p));
-        }
+        const float* p = across.data() + (static_cast<std::size_t>(ty.First + j - rowFirst) * W + x) * 3;
+        for (int c = 0; c < 3; ++c) sum[c] += ty.Weight[j] * p[c];
       }
       for (int c = 0; c < 3; ++c) dst[3 * x + c] = static_cast<std::uint8_t>(RoundChannel(sum[c]));
     }
@@ -347,7 +366,8 @@ void PresentFace(QPainter& APainter, const TBitmap& AFace, const QRegion& ARegio
   // Every device pixel the face touches, a partly covered one at an edge included, drawn one to
   // one as the area-weighted mean of the logical pixels under it.
   const QTransform toDevice = APainter.deviceTransform();
-  const QRect cover = toDevice.mapRect(QRectF(0, 0, w, h)).toAlignedRect();
+  const QRect cover =
+      toDevice.mapRect(QRectF(ARegion.boundingRect().adjusted(-1, -1, 1, 1) & QRect(0, 0, w, h))).toAlignedRect();
   if (cover.isEmpty()) return;
   QImage fine(cover.size(), QImage::Format_RGB32);
   if (fine.isNull()) return;

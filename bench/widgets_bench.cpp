@@ -1,0 +1,139 @@
+// The Qt classes against QPushButtons styled by one style sheet on their window (widgets_grid.h),
+// on the offscreen platform:
+//   Widgets/show/KIND/N         a window of N buttons in a QGridLayout built, shown and painted
+//                               (the events settled); freeing it is not timed; items = buttons
+//   Widgets/repaint/KIND/PARENT one button of a window of 25 repainted (QWidget::repaint: Qt
+//                               paints the parent under it, then the button, into the backing
+//                               store), on a plain parent or on a panel
+//   Widgets/repaint/core        the core control's real repaint of the same face on a core panel
+//                               (Invalidate, then its widget's repaint)
+// Started with QT_SCALE_FACTOR set, the names begin Widgets@RATIO/.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QEvent>
+#include <QTest>
+
+#include <memory>
+#include <string>
+
+#include <QvControls/qthost.h>
+#include <QvControls/qvGlassButton.h>
+#include <QvControls/qvVistaPanel.h>
+
+#include "widgets_grid.h"
+
+using namespace qvbench::widgets;
+
+namespace {
+
+void Settle() {
+  for (int i = 0; i < 8; ++i) {
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+  }
+}
+
+std::string Prefix() {
+  const QByteArray scale = qgetenv("QT_SCALE_FACTOR");
+  return scale.isEmpty() ? "Widgets/" : "Widgets@" + scale.toStdString() + "/";
+}
+
+const char* KindName(TKind k) { return k == TKind::Glass ? "glass" : "stock"; }
+
+// Counts the paint events a widget receives.
+class TPaintCounter : public QObject {
+ public:
+  explicit TPaintCounter(QWidget* w) : FWidget(w) { w->installEventFilter(this); }
+  ~TPaintCounter() override { FWidget->removeEventFilter(this); }
+  std::int64_t Count = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Paint) ++Count;
+    return false;
+  }
+
+ private:
+  QWidget* FWidget;
+};
+
+void Show(benchmark::State& state, TKind kind, int n) {
+  for (auto _ : state) {
+    TGridWindow w = GridWindow(kind, n, false);
+    w.Window->show();
+    Settle();
+    state.PauseTiming();
+    w.Window.reset();
+    Settle();
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations() * n);
+}
+
+void Repaint(benchmark::State& state, TKind kind, bool onPanel) {
+  TGridWindow w = GridWindow(kind, 25, onPanel);
+  w.Window->show();
+  if (!QTest::qWaitForWindowExposed(w.Window.get())) {
+    state.SkipWithError("the window was not exposed");
+    return;
+  }
+  Settle();
+  QWidget* button = w.Parent->findChild<QAbstractButton*>();
+  TPaintCounter paints(button);
+  for (auto _ : state) button->repaint();
+  if (paints.Count < static_cast<std::int64_t>(state.iterations())) state.SkipWithError("a repaint missed the button");
+}
+
+// The core control of the grid button's size on a core panel of the grid window's size.
+void CoreRepaint(benchmark::State& state) {
+  TGridWindow sized = GridWindow(TKind::Glass, 25, true);
+  sized.Window->show();
+  Settle();
+  const QSize size = sized.Parent->findChild<QAbstractButton*>()->size();
+  const QSize window = sized.Window->size();
+  sized.Window.reset();
+  qv::TqvVistaPanel panel(nullptr);
+  panel.SetBounds(0, 0, window.width(), window.height());
+  auto* b = new qv::TqvGlassButton(&panel);
+  b->SetBounds(9, 9, size.width(), size.height());
+  b->SetCaption("Button 0");
+  QWidget* shown = panel.Widget();
+  shown->show();
+  if (!QTest::qWaitForWindowExposed(shown)) {
+    state.SkipWithError("the window was not exposed");
+    return;
+  }
+  Settle();
+  TPaintCounter paints(b->Widget());
+  for (auto _ : state) {
+    b->Invalidate();
+    b->Widget()->repaint();
+  }
+  if (paints.Count < static_cast<std::int64_t>(state.iterations())) state.SkipWithError("a repaint missed the button");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  qv::InstallQtHost();
+  const std::string p = Prefix();
+  for (const TKind k : {TKind::Glass, TKind::Stock}) {
+    for (const int n : {500, 2000})
+      benchmark::RegisterBenchmark((p + "show/" + KindName(k) + "/" + std::to_string(n)).c_str(), Show, k, n)
+          ->Unit(benchmark::kMillisecond)
+          ->UseRealTime();
+    for (const bool onPanel : {false, true})
+      benchmark::RegisterBenchmark((p + "repaint/" + KindName(k) + (onPanel ? "/panel" : "/plain")).c_str(),
+                                   Repaint, k, onPanel)
+          ->Unit(benchmark::kMicrosecond)
+          ->UseRealTime();
+  }
+  benchmark::RegisterBenchmark((p + "repaint/core").c_str(), CoreRepaint)->Unit(benchmark::kMicrosecond)->UseRealTime();
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
