@@ -2,9 +2,9 @@
 // on the offscreen platform:
 //   Widgets/show/KIND/N         a window of N buttons in a QGridLayout built, shown and painted
 //                               (the events settled); freeing it is not timed; items = buttons
-//   Widgets/repaint/KIND/PARENT one button of a window of 25 repainted (QWidget::repaint: Qt
-//                               paints the parent under it, then the button, into the backing
-//                               store), on a plain parent or on a panel
+//   Widgets/repaint/KIND/PARENT one idle button of a window of 25 repainted (QWidget::repaint:
+//                               Qt paints the parent under it, then the button, into the
+//                               backing store), on a plain parent or on a panel
 //   Widgets/repaint/core        the core control's real repaint of the same face on a core panel
 //                               (Invalidate, then its widget's repaint)
 // Started with QT_SCALE_FACTOR set, the names begin Widgets@RATIO/.
@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QFontInfo>
 #include <QTest>
 
 #include <memory>
@@ -79,10 +80,12 @@ void Repaint(benchmark::State& state, TKind kind, bool onPanel) {
     return;
   }
   Settle();
+  if (QWidget* focused = QApplication::focusWidget()) focused->clearFocus();  // both faces idle
   QWidget* button = w.Parent->findChild<QAbstractButton*>();
   TPaintCounter paints(button);
   for (auto _ : state) button->repaint();
   if (paints.Count < static_cast<std::int64_t>(state.iterations())) state.SkipWithError("a repaint missed the button");
+  state.counters["paints"] = benchmark::Counter(static_cast<double>(paints.Count), benchmark::Counter::kAvgIterations);
 }
 
 // The core control of the grid button's size on a core panel of the grid window's size.
@@ -90,14 +93,21 @@ void CoreRepaint(benchmark::State& state) {
   TGridWindow sized = GridWindow(TKind::Glass, 25, true);
   sized.Window->show();
   Settle();
-  const QSize size = sized.Parent->findChild<QAbstractButton*>()->size();
+  const QAbstractButton* glass = sized.Parent->findChild<QAbstractButton*>();
+  const QSize size = glass->size();
   const QSize window = sized.Window->size();
+  // The caption in the Qt button's font, so that both faces blur the same marks.
+  qv::TFont font;
+  font.SetName(glass->font().family().toStdString());
+  font.SetHeight(-QFontInfo(glass->font()).pixelSize());
+  font.SetColor(qv::clWhite);
   sized.Window.reset();
   qv::TqvVistaPanel panel(nullptr);
   panel.SetBounds(0, 0, window.width(), window.height());
   auto* b = new qv::TqvGlassButton(&panel);
   b->SetBounds(9, 9, size.width(), size.height());
   b->SetCaption("Button 0");
+  b->SetFont(font);
   QWidget* shown = panel.Widget();
   shown->show();
   if (!QTest::qWaitForWindowExposed(shown)) {

@@ -58,7 +58,7 @@ QTransform ToDevice(const TPaintTarget& T) { return QTransform(T.Ratio, 0, 0, T.
 // the length met inside the image.
 struct TReadTaps {
   int First = 0, Count = 0;
-  float Weight[kMaxReadTaps] = {};
+  std::uint32_t Weight[kMaxReadTaps] = {};  // in 1/256, summing to 256 where Count > 0
 };
 
 std::vector<TReadTaps> ReadAxis(double AOrigin, double ARatio, int ALogical, int ADevices) {
@@ -70,13 +70,19 @@ std::vector<TReadTaps> ReadAxis(double AOrigin, double ARatio, int ALogical, int
     TReadTaps& t = taps[static_cast<std::size_t>(i)];
     t.First = first;
     t.Count = std::clamp(end - first, 0, kMaxReadTaps);
-    double sum = 0;
+    double length[kMaxReadTaps] = {}, sum = 0;
     for (int k = 0; k < t.Count; ++k) {
-      const double w = std::min(b, first + k + 1.0) - std::max(a, static_cast<double>(first + k));
-      t.Weight[k] = static_cast<float>(std::max(w, 0.0));
-      sum += t.Weight[k];
+      length[k] = std::max(std::min(b, first + k + 1.0) - std::max(a, static_cast<double>(first + k)), 0.0);
+      sum += length[k];
     }
-    for (int k = 0; k < t.Count; ++k) t.Weight[k] = sum > 0 ? static_cast<float>(t.Weight[k] / sum) : 0.0f;
+    if (sum <= 0) {
+      t.Count = 0;
+      continue;
+    }
+    // Each weight rounded down, the last tap takes what is left, so that they sum to 256.
+    std::uint32_t given = 0;
+    for (int k = 0; k + 1 < t.Count; ++k) given += t.Weight[k] = static_cast<std::uint32_t>(256.0 * length[k] / sum);
+    t.Weight[t.Count - 1] = 256 - given;
   }
   return taps;
 }
@@ -87,7 +93,7 @@ std::vector<TReadTaps> ReadAxis(double AOrigin, double ARatio, int ALogical, int
 // logical pixels at most; their weights are the lengths met over the length covered.
 struct TTaps {
   int First = 0;
-  float Weight[2] = {0, 0};
+  std::uint32_t Weight[2] = {0, 0};  // in 1/256, summing to 256
 };
 
 std::vector<TTaps> DeviceAxis(double AOrigin, int AFirstDevice, int ADevices, double ARatio, int ALogical) {
@@ -97,19 +103,34 @@ std::vector<TTaps> DeviceAxis(double AOrigin, int AFirstDevice, int ADevices, do
     const double b = std::min(static_cast<double>(ALogical), (AFirstDevice + d + 1 - AOrigin) / ARatio);
     TTaps& t = taps[static_cast<std::size_t>(d)];
     t.First = std::clamp(static_cast<int>(std::floor(a)), 0, ALogical - 1);
-    if (b <= a) {  // an edge pixel that the face only touches: the edge's logical pixel
-      t.Weight[0] = 1;
+    if (b <= a || t.First + 1 >= ALogical) {  // an edge pixel the face only touches, or the last column
+      t.Weight[0] = 256;
       continue;
     }
     const double split = std::min(b, t.First + 1.0);
-    t.Weight[0] = static_cast<float>((split - a) / (b - a));
-    t.Weight[1] = t.First + 1 < ALogical ? 1.0f - t.Weight[0] : 0.0f;
-    if (t.First + 1 >= ALogical) t.Weight[0] = 1;
+    t.Weight[0] = static_cast<std::uint32_t>(std::lround(256.0 * (split - a) / (b - a)));
+    t.Weight[1] = 256 - t.Weight[0];
   }
   return taps;
 }
 
-int RoundChannel(float AValue) { return std::clamp(static_cast<int>(AValue + 0.5f), 0, 255); }
+// The device pixel under logical pixels (tx, ty) of rows AFaceRows: the sum of each pixel's
+// channel times the product of its weights, (sum + 2^15) >> 16, the mean rounded to nearest.
+QRgb MeanOf(const std::uint8_t* const* AFaceRows, const TTaps& tx, const TTaps& ty) {
+  std::uint32_t b = 1u << 15, g = 1u << 15, r = 1u << 15;
+  for (int j = 0; j < 2; ++j) {
+    if (ty.Weight[j] == 0) continue;
+    const std::uint8_t* row = AFaceRows[ty.First + j];
+    for (int i = 0; i < 2; ++i) {
+      const std::uint32_t w = ty.Weight[j] * tx.Weight[i];
+      const std::uint8_t* p = row + 3 * (tx.First + i);
+      b += w * p[0];
+      g += w * p[1];
+      r += w * p[2];
+    }
+  }
+  return qRgb(static_cast<int>(r >> 16), static_cast<int>(g >> 16), static_cast<int>(b >> 16));
+}
 
 // The logical pixels whose rounded device footprint the paint redraws: only those hold what Qt
 // painted under the widget in this paint. Empty when the face's whole footprint is redrawn.
@@ -162,43 +183,57 @@ bool ReadUnder(const TPaintTarget& T, TBitmap& AFace, const TFreshness& AFresh) 
     }
     return true;
   }
-  // Separably: each device row the face meets averaged across into logical columns, then the
-  // rows averaged down into logical rows.
+  // Separably: each device row the face meets averaged across into logical columns (sums of
+  // channel * weight, at most 255 * 256, in 16 bits), then those rows averaged down into logical
+  // rows: (sum of across * weight + 2^15) >> 16, the mean rounded to nearest.
   const std::vector<TReadTaps> xs = ReadAxis(T.Origin.x(), T.Ratio, W, image.width());
   const std::vector<TReadTaps> ys = ReadAxis(T.Origin.y(), T.Ratio, H, image.height());
-  const int rowFirst = ys.front().First, rowEnd = ys.back().First + ys.back().Count;
+  int rowFirst = image.height(), rowEnd = 0;
+  for (const TReadTaps& t : ys)
+    if (t.Count > 0) rowFirst = std::min(rowFirst, t.First), rowEnd = std::max(rowEnd, t.First + t.Count);
   if (rowEnd <= rowFirst) return true;
-  thread_local std::vector<float> across;
-  across.assign(static_cast<std::size_t>(rowEnd - rowFirst) * 3 * static_cast<std::size_t>(W), 0.0f);
+  thread_local std::vector<std::uint16_t> acrossRows;
+  acrossRows.assign(static_cast<std::size_t>(rowEnd - rowFirst) * 3 * static_cast<std::size_t>(W), 0);
+  std::uint16_t* const across = acrossRows.data();
   for (int r = rowFirst; r < rowEnd; ++r) {
     const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(r));
-    float* out = across.data() + static_cast<std::size_t>(r - rowFirst) * 3 * W;
+    std::uint16_t* out = across + static_cast<std::size_t>(r - rowFirst) * 3 * W;
     QRgb opaque = 0xff000000u;
     for (int x = 0; x < W; ++x) {
       const TReadTaps& tx = xs[static_cast<std::size_t>(x)];
-      float b = 0, g = 0, rd = 0;
+      std::uint32_t b = 0, g = 0, rd = 0;
       for (int i = 0; i < tx.Count; ++i) {
         const QRgb p = row[tx.First + i];
+        const std::uint32_t w = tx.Weight[i];
         opaque &= p;
-        b += tx.Weight[i] * static_cast<float>(p & 0xff);
-        g += tx.Weight[i] * static_cast<float>((p >> 8) & 0xff);
-        rd += tx.Weight[i] * static_cast<float>((p >> 16) & 0xff);
+        b += w * (p & 0xff);
+        g += w * ((p >> 8) & 0xff);
+        rd += w * ((p >> 16) & 0xff);
       }
-      out[3 * x] = b, out[3 * x + 1] = g, out[3 * x + 2] = rd;
+      out[3 * x] = static_cast<std::uint16_t>(b);
+      out[3 * x + 1] = static_cast<std::uint16_t>(g);
+      out[3 * x + 2] = static_cast<std::uint16_t>(rd);
     }
     if (checkAlpha && opaque != 0xff000000u) return false;
   }
   for (int y = 0; y < H; ++y) {
     const TReadTaps& ty = ys[static_cast<std::size_t>(y)];
+    if (ty.Count == 0) continue;
     std::uint8_t* dst = AFace.ScanLine(y);
+    const std::uint16_t* column = across + static_cast<std::size_t>(ty.First - rowFirst) * 3 * W;
     for (int x = 0; x < W; ++x) {
-      if (!fresh(x, y) || xs[static_cast<std::size_t>(x)].Count == 0 || ty.Count == 0) continue;
-      float sum[3] = {0, 0, 0};
-      for (int j = 0; j < ty.Count; ++j) {
-        const float* p = across.data() + (static_cast<std::size_t>(ty.First + j - rowFirst) * W + x) * 3;
-        for (int c = 0; c < 3; ++c) sum[c] += ty.Weight[j] * p[c];
+      if (!fresh(x, y) || xs[static_cast<std::size_t>(x)].Count == 0) continue;
+      std::uint32_t b = 1u << 15, g = 1u << 15, rd = 1u << 15;
+      const std::uint16_t* p = column + 3 * x;
+      for (int j = 0; j < ty.Count; ++j, p += 3 * W) {
+        const std::uint32_t w = ty.Weight[j];
+        b += w * p[0];
+        g += w * p[1];
+        rd += w * p[2];
       }
-      for (int c = 0; c < 3; ++c) dst[3 * x + c] = static_cast<std::uint8_t>(RoundChannel(sum[c]));
+      dst[3 * x] = static_cast<std::uint8_t>(b >> 16);
+      dst[3 * x + 1] = static_cast<std::uint8_t>(g >> 16);
+      dst[3 * x + 2] = static_cast<std::uint8_t>(rd >> 16);
     }
   }
   return true;
@@ -235,6 +270,8 @@ void WriteFace(const TPaintTarget& T, const TBitmap& AFace, const TBitmap& AUnde
           return true;
     return false;
   };
+  std::vector<const std::uint8_t*> faceRows(static_cast<std::size_t>(H));
+  for (int y = 0; y < H; ++y) faceRows[static_cast<std::size_t>(y)] = AFace.ScanLine(y);
   uchar* const bits = image.bits();
   const std::ptrdiff_t bytesPerLine = image.bytesPerLine();
   for (const QRect& r : T.Clip & cover) {
@@ -244,18 +281,7 @@ void WriteFace(const TPaintTarget& T, const TBitmap& AFace, const TBitmap& AUnde
       for (int dx = r.left(); dx <= r.right(); ++dx) {
         const TTaps& tx = xs[static_cast<std::size_t>(dx - cover.left())];
         if (!isChanged(tx, ty)) continue;
-        float sum[3] = {0, 0, 0};
-        for (int j = 0; j < 2; ++j) {
-          if (ty.Weight[j] == 0) continue;
-          const std::uint8_t* row = AFace.ScanLine(ty.First + j);
-          for (int i = 0; i < 2; ++i) {
-            const float w = ty.Weight[j] * tx.Weight[i];
-            if (w == 0) continue;
-            const std::uint8_t* p = row + 3 * (tx.First + i);
-            for (int c = 0; c < 3; ++c) sum[c] += w * p[c];
-          }
-        }
-        out[dx] = qRgb(RoundChannel(sum[2]), RoundChannel(sum[1]), RoundChannel(sum[0]));
+        out[dx] = MeanOf(faceRows.data(), tx, ty);
       }
     }
   }
@@ -374,23 +400,14 @@ void PresentFace(QPainter& APainter, const TBitmap& AFace, const QRegion& ARegio
   const QPointF origin = toDevice.map(QPointF(0, 0));
   const std::vector<TTaps> xs = DeviceAxis(origin.x(), cover.left(), cover.width(), ratio, w);
   const std::vector<TTaps> ys = DeviceAxis(origin.y(), cover.top(), cover.height(), ratio, h);
+  std::vector<const std::uint8_t*> faceRows(static_cast<std::size_t>(h));
+  for (int y = 0; y < h; ++y) faceRows[static_cast<std::size_t>(y)] = AFace.ScanLine(y);
   for (int dy = 0; dy < cover.height(); ++dy) {
     const TTaps& ty = ys[static_cast<std::size_t>(dy)];
     auto* dst = reinterpret_cast<QRgb*>(fine.scanLine(dy));
     for (int dx = 0; dx < cover.width(); ++dx) {
       const TTaps& tx = xs[static_cast<std::size_t>(dx)];
-      float sum[3] = {0, 0, 0};
-      for (int j = 0; j < 2; ++j) {
-        if (ty.Weight[j] == 0) continue;
-        const std::uint8_t* row = AFace.ScanLine(ty.First + j);
-        for (int i = 0; i < 2; ++i) {
-          const float wgt = ty.Weight[j] * tx.Weight[i];
-          if (wgt == 0) continue;
-          const std::uint8_t* p = row + 3 * (tx.First + i);
-          for (int c = 0; c < 3; ++c) sum[c] += wgt * p[c];
-        }
-      }
-      dst[dx] = qRgb(RoundChannel(sum[2]), RoundChannel(sum[1]), RoundChannel(sum[0]));
+      dst[dx] = MeanOf(faceRows.data(), tx, ty);
     }
   }
   fine.setDevicePixelRatio(ratio);

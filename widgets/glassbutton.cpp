@@ -42,13 +42,25 @@ TGlassFaceState GlassButtonPrivate::FaceState() {
   s.BlurLevel = kShadowBlurRadius;
   s.Images = icons.Update(q->icon(), q->iconSize(), enabled ? QIcon::Normal : QIcon::Disabled);
   s.ImageIndex = s.Images ? 0 : -1;
-  s.Caption = detail::CaptionText(q->text());
-  const QColor ink = enabled ? textColor : q->palette().color(QPalette::Disabled, QPalette::ButtonText);
-  font = detail::ToTFont(q->font(), ink);
-  s.Font = &font;
-  const int textHeight = detail::TextExtentIn(font, s.Caption).cy;
-  FinishGlassFaceState(s, arrow, duoStyle, q->isChecked(), imageOffset, imageSpacing, textHeight);
+  UpdateCaption();
+  s.Caption = content.caption;
+  s.Font = &content.font;
+  FinishGlassFaceState(s, arrow, duoStyle, q->isChecked(), imageOffset, imageSpacing, content.extent.cy);
   return s;
+}
+
+void GlassButtonPrivate::UpdateCaption() {
+  const QColor ink = q->isEnabled() ? textColor : q->palette().color(QPalette::Disabled, QPalette::ButtonText);
+  const QString& text = q->text();
+  const QFont& qfont = q->font();
+  if (content.valid && content.ink == ink && content.text == text && content.qfont == qfont) return;
+  content.text = text;
+  content.qfont = qfont;
+  content.ink = ink;
+  content.caption = detail::CaptionText(text);
+  content.font = detail::ToTFont(qfont, ink);
+  content.extent = detail::TextExtentIn(content.font, content.caption);
+  content.valid = true;
 }
 
 bool GlassButtonPrivate::OpensMenu(int pressed, int released) const {
@@ -56,8 +68,8 @@ bool GlassButtonPrivate::OpensMenu(int pressed, int released) const {
 }
 
 QSize GlassButtonPrivate::ContentSize() {
-  const QColor ink = q->isEnabled() ? textColor : q->palette().color(QPalette::Disabled, QPalette::ButtonText);
-  const TSize text = detail::TextExtentIn(detail::ToTFont(q->font(), ink), detail::CaptionText(q->text()));
+  UpdateCaption();
+  const TSize text = content.extent;
   const bool image = !q->icon().isNull();
   const QSize icon = image ? q->iconSize() : QSize(0, 0);
   int w = imageOffset + text.cx + imageOffset + metrics::kPressShift;

@@ -61,8 +61,17 @@ class GlassButtonPrivate {
   bool arrowKeyHeld = false;  // Up or Down is held on a button with an arrow
   bool menuOpen = false;
 
-  // What the face is drawn with, made again from the widget's state for each paint.
-  TFont font;
+  // What the caption is drawn with, made again only when the text, the font or the ink changed.
+  void UpdateCaption();
+  struct {
+    QString text;
+    QFont qfont;
+    QColor ink;
+    bool valid = false;
+    std::string caption;  // mnemonic markers dropped
+    TFont font;           // the font in the ink's colour
+    TSize extent{0, 0};
+  } content;
   detail::IconImages icons;
 };
 
