@@ -2,7 +2,7 @@
 // with a horizontal ramp, then the bottom line and the frame.
 #include <QvControls/qvVistaPanel.h>
 
-#include "pixel_blocks_private.h"
+#include "pixel_blocks_p.h"
 
 #include <algorithm>
 #include <cstddef>
