@@ -26,8 +26,14 @@ void TWindowEvents::MouseUp(TControl& Control, TMouseButton Button, TShiftState 
 void TWindowEvents::MouseMove(TControl& Control, TShiftState Shift, int X, int Y) { Control.MouseMove(Shift, X, Y); }
 void TWindowEvents::Click(TControl& Control) { Control.Click(); }
 void TWindowEvents::DblClick(TControl& Control) { Control.DblClick(); }
-void TWindowEvents::KeyDown(TWinControl& Control, std::uint16_t& Key, TShiftState Shift) { Control.KeyDown(Key, Shift); }
-void TWindowEvents::KeyUp(TWinControl& Control, std::uint16_t& Key, TShiftState Shift) { Control.KeyUp(Key, Shift); }
+
+void TWindowEvents::KeyDown(TWinControl& Control, std::uint16_t& Key, TShiftState Shift) {
+  Control.KeyDown(Key, Shift);
+}
+
+void TWindowEvents::KeyUp(TWinControl& Control, std::uint16_t& Key, TShiftState Shift) {
+  Control.KeyUp(Key, Shift);
+}
 
 bool TWindowEvents::DialogKey(TWinControl& Root, std::uint16_t Key, TShiftState Shift) {
   return Root.DialogKey(Key, Shift);

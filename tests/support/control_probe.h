@@ -25,7 +25,9 @@ inline std::string ButtonName(TMouseButton b) { return b == mbLeft ? "L" : b == 
 
 // Strings here are built by appending: GCC 12 warns falsely (-Wrestrict, inside
 // std::string's insert) on "literal" + std::string in optimised builds.
-inline std::string At(int x, int y) { return std::string("@").append(std::to_string(x)).append(",").append(std::to_string(y)); }
+inline std::string At(int x, int y) {
+  return std::string("@").append(std::to_string(x)).append(",").append(std::to_string(y));
+}
 
 // A custom control that writes down every notification the base gives it.
 class TProbe : public TCustomControl {
