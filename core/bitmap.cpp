@@ -7,7 +7,7 @@
 
 #include <QvControls/graphics.h>
 
-#include "graphics_private.h"
+#include "graphics_p.h"
 
 namespace qv {
 

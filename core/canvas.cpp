@@ -4,7 +4,7 @@
 #include <bit>
 #include <cstring>
 
-#include "dc_private.h"
+#include "dc_p.h"
 
 namespace qv {
 

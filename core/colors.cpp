@@ -8,7 +8,7 @@
 #include <QvControls/graphics.h>
 #include <QvControls/host.h>
 
-#include "graphics_private.h"
+#include "graphics_p.h"
 
 namespace qv {
 

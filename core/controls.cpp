@@ -10,7 +10,7 @@
 #include <QvControls/forms.h>
 #include <QvControls/host.h>
 
-#include "dc_private.h"
+#include "dc_p.h"
 #include "list_erase_p.h"
 
 namespace qv {

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "dc_private.h"
+#include "dc_p.h"
 
 namespace qv {
 

@@ -3,9 +3,9 @@
 // and the mask strip as Windows bitmap files holding the slots four to a row.
 #include <QvControls/imglist.h>
 
-#include "dc_private.h"
-#include "graphics_private.h"
-#include "pixel_blocks_private.h"
+#include "dc_p.h"
+#include "graphics_p.h"
+#include "pixel_blocks_p.h"
 
 #include <algorithm>
 #include <bit>

@@ -3,7 +3,7 @@
 
 #include <QvControls/host.h>
 
-#include "dc_private.h"
+#include "dc_p.h"
 
 namespace qv {
 

@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "pixel_blocks_private.h"
+#include "pixel_blocks_p.h"
 
 namespace qv::detail {
 

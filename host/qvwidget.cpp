@@ -62,7 +62,7 @@ TQvWidget::TQvWidget(TWinControl* control) : FControl(control) {
 // without a window.
 TQvWidget::~TQvWidget() {
   --gLiveWidgets;
-  if (FControl) (void)FControl->FWindow.release();
+  if (FControl) TWindowEvents::WindowDestroyed(*FControl);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -219,7 +219,7 @@ bool TQvWidget::event(QEvent* e) {
 void TQvWidget::paintEvent(QPaintEvent* e) {
   if (!FControl) return;
   FControl->UpdateSurface();
-  const TBitmap& s = FControl->FSurface;
+  const TBitmap& s = FControl->Surface();
   if (s.Width() <= 0 || s.Height() <= 0) return;  // a surface left out (too large, no memory)
   // Qt mostly paints a widget into an image at an offset (its window's backing store, or the
   // image QWidget::render was given): the rows are written straight into it, with no painter to
@@ -242,7 +242,7 @@ void TQvWidget::paintEvent(QPaintEvent* e) {
 void TQvWidget::GeometryChanged() {
   if (!FControl || FSettingGeometry) return;
   if (auto* form = dynamic_cast<TForm*>(FControl); form && isWindow()) {
-    form->SyncFromWindow();
+    TWindowEvents::FormMoved(*form);
     return;
   }
   const QRect g = geometry();
@@ -289,14 +289,14 @@ void TQvWidget::Press(QMouseEvent* e, bool doubleClick) {
   if (doubleClick && (style & csDoubleClicks)) {
     shift |= ssDouble;
     if (button == mbLeft && (style & csClickEvents)) {
-      FControl->DblClick();
+      TWindowEvents::DblClick(*FControl);
       if (!alive || !FControl) return;
     }
-    FControl->MouseDown(button, shift, p.x(), p.y());
+    TWindowEvents::MouseDown(*FControl, button, shift, p.x(), p.y());
     return;
   }
   if (button == mbLeft) FClickArmed = (style & csClickEvents) != 0;
-  FControl->MouseDown(button, shift, p.x(), p.y());
+  TWindowEvents::MouseDown(*FControl, button, shift, p.x(), p.y());
 }
 
 void TQvWidget::mousePressEvent(QMouseEvent* e) { Press(e, false); }
@@ -312,17 +312,17 @@ void TQvWidget::mouseReleaseEvent(QMouseEvent* e) {
     const bool armed = FClickArmed;
     FClickArmed = false;
     if (armed && PtInRect(FControl->ClientRect(), TPoint{p.x(), p.y()})) {
-      FControl->Click();
+      TWindowEvents::Click(*FControl);
       if (!alive || !FControl) return;
     }
   }
-  FControl->MouseUp(button, shift, p.x(), p.y());
+  TWindowEvents::MouseUp(*FControl, button, shift, p.x(), p.y());
 }
 
 void TQvWidget::mouseMoveEvent(QMouseEvent* e) {
   if (!FControl) return;
   const QPoint p = e->position().toPoint();
-  FControl->MouseMove(ShiftFromQt(e->modifiers(), e->buttons()), p.x(), p.y());
+  TWindowEvents::MouseMove(*FControl, ShiftFromQt(e->modifiers(), e->buttons()), p.x(), p.y());
 }
 
 // Qt may repeat an entry without the exit between (a window shrunk to nothing under the pointer
@@ -360,13 +360,13 @@ void TQvWidget::keyPressEvent(QKeyEvent* e) {
     if (arrow) wanted = wanted || (code & DLGC_WANTARROWS);
     if (!wanted) {
       TWinControl* root = TopParent(FControl);
-      if (root->DialogKey(key, shift)) return;
+      if (TWindowEvents::DialogKey(*root, key, shift)) return;
       if (!alive || !FControl) return;
       // Not on a form (a control in a Qt program's own layout): Qt's Tab chain moves on.
       if (key == VK_TAB && !dynamic_cast<TForm*>(root) && QWidget::focusNextPrevChild(!(shift & ssShift))) return;
     }
   }
-  FControl->KeyDown(key, shift);
+  TWindowEvents::KeyDown(*FControl, key, shift);
 }
 
 void TQvWidget::keyReleaseEvent(QKeyEvent* e) {
@@ -376,14 +376,14 @@ void TQvWidget::keyReleaseEvent(QKeyEvent* e) {
   if (!key) return;
   TShiftState shift = ShiftFromQt(e->modifiers(), QGuiApplication::mouseButtons());
   if (e->key() == Qt::Key_Backtab) shift |= ssShift;
-  FControl->KeyUp(key, shift);
+  TWindowEvents::KeyUp(*FControl, key, shift);
 }
 
 // Focus notices. An open popup menu does not take the focus away from the control (as on the
 // platform the controls were made for), so Qt's popup focus changes are not passed on.
 void TQvWidget::focusInEvent(QFocusEvent* e) {
   if (!FControl || e->reason() == Qt::PopupFocusReason) return;
-  if (TForm* form = GetParentForm(FControl); form && form != FControl) form->FActiveControl = FControl;
+  if (TForm* form = GetParentForm(FControl); form && form != FControl) TWindowEvents::Activated(*form, *FControl);
   FControl->Perform(WM_SETFOCUS, 0, 0);
   if (FControl && FControl->OnEnter) FControl->OnEnter(FControl);
 }
@@ -398,7 +398,7 @@ void TQvWidget::closeEvent(QCloseEvent* e) {
   e->accept();
   auto* form = dynamic_cast<TForm*>(FControl);
   if (!form) return;
-  form->FVisible = false;
+  TWindowEvents::Closed(*form);
   if (Application && Application->MainForm() == form) QCoreApplication::quit();
 }
 

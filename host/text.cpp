@@ -16,8 +16,8 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "dc_private.h"
-#include "pixel_blocks_private.h"
+#include "dc_p.h"
+#include "pixel_blocks_p.h"
 #include "qthost_p.h"
 
 namespace qv {

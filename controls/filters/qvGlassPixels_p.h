@@ -11,7 +11,7 @@
 #endif
 
 #include <QvControls/graphics.h>
-#include "pixel_blocks_private.h"
+#include "pixel_blocks_p.h"
 #include <QvControls/qvGlassFilters.h>
 
 namespace qv::detail {

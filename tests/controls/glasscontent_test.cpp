@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "glass_bench.h"
+#include "glass_fixture.h"
 #include "qvGlassButton_p.h"
 
 using namespace qv;
@@ -21,7 +21,7 @@ using glasstest::Grey;
 using glasstest::Hex;
 using glasstest::kGrey240;
 using glasstest::PixelsOf;
-using glasstest::TBench;
+using glasstest::TGlassFixture;
 
 using TPixelSet = std::set<std::pair<int, int>>;
 
@@ -53,9 +53,9 @@ TImageList* DiamondList(TComponent* Owner, int Count = 1) {
 }
 
 // The button with an image, a caption and an arrow in a dark font.
-void GiveContent(TBench& bench, TColor FontColor = RGB(20, 20, 20)) {
-  TqvGlassButton& b = *bench.Button;
-  b.SetImages(DiamondList(bench.Form));
+void GiveContent(TGlassFixture& fixture, TColor FontColor = RGB(20, 20, 20)) {
+  TqvGlassButton& b = *fixture.Button;
+  b.SetImages(DiamondList(fixture.Form));
   b.SetImageIdx(0);
   b.SetCaption("Open");
   b.SetArrow(true);
@@ -129,12 +129,12 @@ TEST(GlassContent, NoShadowChangesOnlyTheContentsPixels) {
   };
   for (const TCase c : {TCase{"single with arrow", false, "Open"}, {"duo", true, "Open"}, {"empty caption", false, ""}}) {
     SCOPED_TRACE(c.Name);
-    TBench bench(80, 27);
-    GiveContent(bench);
-    bench.Button->SetDuoStyle(c.Duo);
-    bench.Button->SetCaption(c.Caption);
-    const TFace face(bench.Paint());
-    const TFace expected = ContentOnBackground(*bench.Button, kGrey240);
+    TGlassFixture fixture(80, 27);
+    GiveContent(fixture);
+    fixture.Button->SetDuoStyle(c.Duo);
+    fixture.Button->SetCaption(c.Caption);
+    const TFace face(fixture.Paint());
+    const TFace expected = ContentOnBackground(*fixture.Button, kGrey240);
     EXPECT_EQ(face.Px, expected.Px);
     EXPECT_NE(face.Px, std::vector<TColor>(face.Px.size(), kGrey240)) << "the content shows";
   }
@@ -146,11 +146,11 @@ TEST(GlassContent, DropShadowIsTheGlowMovedByOne) {
   TFace faces[2];
   std::vector<bool> content;
   for (TShadowStyle style : {ssGlow, ssDrop}) {
-    TBench bench(W, H);
-    GiveContent(bench);
-    bench.Button->SetShadowStyle(style);
-    faces[style == ssDrop] = TFace(bench.Paint());
-    content = ContentArea(ContentOnBackground(*bench.Button, kGrey240), kGrey240);
+    TGlassFixture fixture(W, H);
+    GiveContent(fixture);
+    fixture.Button->SetShadowStyle(style);
+    faces[style == ssDrop] = TFace(fixture.Paint());
+    content = ContentArea(ContentOnBackground(*fixture.Button, kGrey240), kGrey240);
   }
   const TFace& glow = faces[0];
   const TFace& drop = faces[1];
@@ -181,12 +181,12 @@ TEST(GlassContent, DuoArrowShadowLandsWhereTheContentsWould) {
     SCOPED_TRACE(std::string(style == ssGlow ? "glow" : "drop") + " height " + std::to_string(H));
     TFace faces[2];
     for (bool duo : {false, true}) {
-      TBench bench(W, H);
-      TqvGlassButton& b = *bench.Button;
+      TGlassFixture fixture(W, H);
+      TqvGlassButton& b = *fixture.Button;
       b.SetArrow(true);
       b.SetDuoStyle(duo);
       b.SetShadowStyle(style);
-      faces[duo] = TFace(bench.Paint());
+      faces[duo] = TFace(fixture.Paint());
     }
     int shadowed = 0;
     for (int y = 0; y <= H - 3; ++y)
@@ -206,17 +206,17 @@ TEST(GlassContent, PressedContentAndShadowMoveTogether) {
   constexpr int W = 80, H = 27;
   for (TShadowStyle style : {ssGlow, ssDrop}) {
     SCOPED_TRACE(style == ssGlow ? "glow" : "drop");
-    TBench bench(W, H);
-    GiveContent(bench);
-    TqvGlassButton& b = *bench.Button;
+    TGlassFixture fixture(W, H);
+    GiveContent(fixture);
+    TqvGlassButton& b = *fixture.Button;
     b.SetShadowStyle(style);
     b.SetColorDown(kGrey240);  // the pressed tint leaves grey 240 as it is
-    const TFace idle(bench.Paint());
-    bench.Mouse(TMouseAction::Move, 20, 13);
-    bench.Mouse(TMouseAction::Press, 20, 13);
+    const TFace idle(fixture.Paint());
+    fixture.Mouse(TMouseAction::Move, 20, 13);
+    fixture.Mouse(TMouseAction::Press, 20, 13);
     ASSERT_TRUE(ButtonDown(b));
-    const TFace pressed(bench.Paint());
-    bench.Mouse(TMouseAction::Release, 20, 13);
+    const TFace pressed(fixture.Paint());
+    fixture.Mouse(TMouseAction::Release, 20, 13);
     int moved = 0;
     // Inside the frame and the bevel: columns and rows 2 .. size - 3 of the pressed face.
     for (int y = 1; y + 1 <= H - 3; ++y)
@@ -233,26 +233,26 @@ TEST(GlassContent, PressedContentAndShadowMoveTogether) {
 // last column, is blended.
 TEST(GlassContent, PressedArrowStaysInsideTheFace) {
   constexpr int W = 59, H = 27;  // 177 bytes of pixels and 3 of padding per row
-  TBench bench(W, H);
-  TqvGlassButton& b = *bench.Button;
+  TGlassFixture fixture(W, H);
+  TqvGlassButton& b = *fixture.Button;
   b.SetDuoStyle(true);
   b.SetArrow(true);
   b.SetCaption("Glass");
   auto pressArrow = [&](TShadowStyle style) {
     b.SetShadowStyle(style);
-    bench.Paint();
+    fixture.Paint();
     TBitmap& bmp = FaceBitmap(b);
     EXPECT_EQ(bmp.BytesPerLine(), 180);
     for (int y = 0; y < H; ++y)
       for (int i = 3 * W; i < bmp.BytesPerLine(); ++i) bmp.ScanLine(y)[i] = 0xAA;
-    bench.Mouse(TMouseAction::Move, W - 5, 13);
-    bench.Mouse(TMouseAction::Press, W - 5, 13);  // draws the face at once
+    fixture.Mouse(TMouseAction::Move, W - 5, 13);
+    fixture.Mouse(TMouseAction::Press, W - 5, 13);  // draws the face at once
     EXPECT_EQ(BtnIdx(b), 1);
     for (int y = 0; y < H; ++y)
       for (int i = 3 * W; i < bmp.BytesPerLine(); ++i) EXPECT_EQ(bmp.ScanLine(y)[i], 0xAA) << "row " << y;
     TFace face(bmp);
-    bench.Mouse(TMouseAction::Release, W - 5, 13);
-    bench.MoveAway();
+    fixture.Mouse(TMouseAction::Release, W - 5, 13);
+    fixture.MoveAway();
     return face;
   };
   const TFace plain = pressArrow(ssNone);
@@ -275,9 +275,9 @@ TEST(GlassContent, ArrowTakesTheFontColour) {
   for (bool duo : {false, true})
     for (TColor font : {RGB(10, 200, 30), RGB(250, 250, 5)}) {
       SCOPED_TRACE(std::string(duo ? "duo " : "single ") + Hex(font));
-      TBench bench(70, 27);
-      GiveContent(bench, font);
-      TqvGlassButton& b = *bench.Button;
+      TGlassFixture fixture(70, 27);
+      GiveContent(fixture, font);
+      TqvGlassButton& b = *fixture.Button;
       b.SetDuoStyle(duo);
       b.SetShadowStyle(ssGlow);
       if (duo) {
@@ -285,7 +285,7 @@ TEST(GlassContent, ArrowTakesTheFontColour) {
         b.SetImageIdx(-1);
       }
       const TColor arrow = duo ? RGB(GetRValue(font) - 1, GetGValue(font) - 1, GetBValue(font) - 1) : font;
-      const TFace face(bench.Paint());
+      const TFace face(fixture.Paint());
       const TPoint a = ArrowPos(b);
       const TPixelSet glyph = GlyphPixels(a.X, a.Y);
       for (int y = a.Y; y <= a.Y + 6; ++y)
@@ -299,11 +299,11 @@ TEST(GlassContent, ArrowTakesTheFontColour) {
 TEST(GlassContent, BlackShadowLowersEveryChannelUnderTheMask) {
   constexpr int W = 80, H = 27;
   const TColor back = RGB(200, 1, 90);
-  TBench bench(W, H, back);
-  GiveContent(bench);
-  bench.Button->SetShadowStyle(ssGlow);
-  const TFace face(bench.Paint());
-  const std::vector<bool> content = ContentArea(ContentOnBackground(*bench.Button, back), back);
+  TGlassFixture fixture(W, H, back);
+  GiveContent(fixture);
+  fixture.Button->SetShadowStyle(ssGlow);
+  const TFace face(fixture.Paint());
+  const std::vector<bool> content = ContentArea(ContentOnBackground(*fixture.Button, back), back);
   int checked = 0;
   for (int y = 0; y < H; ++y)
     for (int x = 0; x < W; ++x) {
@@ -330,20 +330,20 @@ TEST(GlassContent, IndexWithoutImageDrawsNoImageAndNoImageShadow) {
     SCOPED_TRACE(style == ssGlow ? "glow" : "drop");
     std::vector<TColor> faces[2];
     for (bool withList : {true, false}) {
-      TBench bench(90, 27);
-      GiveContent(bench);
-      TqvGlassButton& b = *bench.Button;
+      TGlassFixture fixture(90, 27);
+      GiveContent(fixture);
+      TqvGlassButton& b = *fixture.Button;
       b.SetShadowStyle(style);
       if (withList) {
-        b.SetImages(DiamondList(bench.Form, 3));
+        b.SetImages(DiamondList(fixture.Form, 3));
         b.SetImageIdx(1);
-        (void)bench.Paint();
+        (void)fixture.Paint();
         b.SetImageIdx(7);
       } else {
         b.SetImageIdx(-1);
         b.SetImageOffset(4 + 16 + 4);
       }
-      faces[withList] = PixelsOf(bench.Paint());
+      faces[withList] = PixelsOf(fixture.Paint());
       EXPECT_EQ(TextPos(b).X, 24);
     }
     EXPECT_EQ(faces[0], faces[1]);
@@ -365,11 +365,11 @@ TEST(GlassContent, SmallFacesSkipTheShadow) {
     SCOPED_TRACE(std::to_string(c.W) + "x" + std::to_string(c.H) + (c.Duo ? " duo" : ""));
     std::vector<TColor> faces[2];
     for (TShadowStyle style : {ssNone, ssGlow}) {
-      TBench bench(c.W, c.H);
-      GiveContent(bench);
-      bench.Button->SetDuoStyle(c.Duo);
-      bench.Button->SetShadowStyle(style);
-      faces[style == ssGlow] = PixelsOf(bench.Paint());
+      TGlassFixture fixture(c.W, c.H);
+      GiveContent(fixture);
+      fixture.Button->SetDuoStyle(c.Duo);
+      fixture.Button->SetShadowStyle(style);
+      faces[style == ssGlow] = PixelsOf(fixture.Paint());
     }
     EXPECT_EQ(faces[0] != faces[1], c.Shadow);
   }
@@ -381,11 +381,11 @@ TEST(GlassContent, SmallFacesSkipTheShadow) {
 // first painted or comes after faces of other sizes, shadows and contents.
 TEST(GlassContent, AFaceDoesNotDependOnTheFacesPaintedBefore) {
   auto paintOne = [](int W, int H, TShadowStyle Shadow, bool Content, const std::string& Caption) {
-    TBench bench(W, H);
-    if (Content) GiveContent(bench);
-    bench.Button->SetCaption(Caption);
-    bench.Button->SetShadowStyle(Shadow);
-    return TFace(bench.Paint()).Px;
+    TGlassFixture fixture(W, H);
+    if (Content) GiveContent(fixture);
+    fixture.Button->SetCaption(Caption);
+    fixture.Button->SetShadowStyle(Shadow);
+    return TFace(fixture.Paint()).Px;
   };
   const auto first = paintOne(90, 26, ssGlow, true, "Open");
   ASSERT_NE(paintOne(90, 26, ssNone, true, "Open"), first) << "the shadow shows";

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "glass_bench.h"
+#include "glass_fixture.h"
 #include <QvControls/qvVistaPanel.h>
 #include "qvGlassButton_p.h"
 
@@ -21,7 +21,7 @@ using glasstest::Grey;
 using glasstest::Hex;
 using glasstest::kGrey240;
 using glasstest::PixelsOf;
-using glasstest::TBench;
+using glasstest::TGlassFixture;
 
 using TPixelSet = std::set<std::pair<int, int>>;
 
@@ -79,35 +79,35 @@ std::string Mismatches(const TBitmap& face, const TPixelSet& S, TColor C) {
 
 TEST(GlassFace, FrameColoursOnGrey240WithSilverFrame) {
   constexpr int W = 57, H = 27;
-  TBench bench(W, H);
-  TqvGlassButton& b = *bench.Button;
+  TGlassFixture fixture(W, H);
+  TqvGlassButton& b = *fixture.Button;
   b.SetColorFrame(clSilver);
   // ring: mix(240, 192) = 216; inner ring: mix(216, white) = 235; beside the corner steps:
   // mix(240, 216) = 228; bevels: 216 * 191 / 256 = 161 and 255 - 39 * 191 / 256 = 225.
-  bench.Mouse(TMouseAction::Move, 10, 13);
+  fixture.Mouse(TMouseAction::Move, 10, 13);
   ASSERT_EQ(BtnIdx(b), 0);
   {
     SCOPED_TRACE("pointer over the button");
-    const TBitmap& face = bench.Paint();
+    const TBitmap& face = fixture.Paint();
     EXPECT_EQ(Mismatches(face, OuterRing(W, H), Grey(216)), "");
     EXPECT_EQ(Mismatches(face, InnerRing(W, H), Grey(235)), "");
     EXPECT_EQ(Mismatches(face, Smoothed(W, H), Grey(228)), "");
   }
-  bench.MoveAway();
+  fixture.MoveAway();
   b.SetDown(true);
   {
     SCOPED_TRACE("Down, pointer elsewhere");
-    const TBitmap& face = bench.Paint();
+    const TBitmap& face = fixture.Paint();
     EXPECT_EQ(Mismatches(face, OuterRing(W, H), Grey(216)), "");
     EXPECT_EQ(Mismatches(face, FullBevelDark(W, H), Grey(161)), "");
     EXPECT_EQ(Mismatches(face, FullBevelLight(W, H), Grey(225)), "");
   }
   b.SetSingleBorder(true);
   b.SetDown(false);
-  bench.Mouse(TMouseAction::Move, 10, 13);
+  fixture.Mouse(TMouseAction::Move, 10, 13);
   {
     SCOPED_TRACE("single border: no inner ring");
-    const TBitmap& face = bench.Paint();
+    const TBitmap& face = fixture.Paint();
     EXPECT_EQ(Mismatches(face, OuterRing(W, H), Grey(216)), "");
     for (auto [x, y] : InnerRing(W, H)) ASSERT_NE(face.GetPixelRGB(x, y), Grey(235)) << x << "," << y;
   }
@@ -130,30 +130,30 @@ TEST(GlassFace, CornerColourTree) {
   for (const TCase& c : cases) {
     SCOPED_TRACE(std::to_string(c.TL) + " " + std::to_string(c.TR) + " " + std::to_string(c.BL) + " " +
                  std::to_string(c.BR));
-    TBench bench(W, H, kGrey240, L, T);
+    TGlassFixture fixture(W, H, kGrey240, L, T);
     // A second parent with the corner pixels, over the flat panel.
-    auto* parent = new glasstest::TSpotParent(bench.Form);
-    parent->SetParent(bench.Panel);
+    auto* parent = new glasstest::TSpotParent(fixture.Form);
+    parent->SetParent(fixture.Panel);
     parent->SetBounds(0, 0, 200, 60);
     parent->Spots = {{{L, T}, Grey(c.TL)},
                      {{L + W - 1, T}, Grey(c.TR)},
                      {{L, T + H - 1}, Grey(c.BL)},
                      {{L + W - 1, T + H - 1}, Grey(c.BR)}};
-    TqvGlassButton& b = *bench.Button;
+    TqvGlassButton& b = *fixture.Button;
     b.SetParent(parent);
     b.SetBounds(L, T, W, H);
     b.SetColorFrame(c.Frame);
     b.SetTabStop(true);
-    bench.Mouse(TMouseAction::Move, 5, 10);
+    fixture.Mouse(TMouseAction::Move, 5, 10);
     ASSERT_EQ(BtnIdx(b), 0);
-    EXPECT_EQ(bench.Paint().GetPixelRGB(W / 2, 0), Grey(c.Expected)) << "frame stage";
-    EXPECT_EQ(bench.Paint().GetPixelRGB(0, 0), Grey(c.TL)) << "the corner itself";
-    bench.MoveAway();
+    EXPECT_EQ(fixture.Paint().GetPixelRGB(W / 2, 0), Grey(c.Expected)) << "frame stage";
+    EXPECT_EQ(fixture.Paint().GetPixelRGB(0, 0), Grey(c.TL)) << "the corner itself";
+    fixture.MoveAway();
     b.SetFocus();
     ProcessEvents();
     ASSERT_TRUE(b.Focused());
     ASSERT_EQ(BtnIdx(b), -1);
-    EXPECT_EQ(bench.Paint().GetPixelRGB(W / 2, 0), Grey(c.Expected)) << "focus stage";
+    EXPECT_EQ(fixture.Paint().GetPixelRGB(W / 2, 0), Grey(c.Expected)) << "focus stage";
   }
 }
 
@@ -208,15 +208,15 @@ class GlassSituations : public ::testing::TestWithParam<TSituation> {};
 
 TEST_P(GlassSituations, StagesSeenOnPixels) {
   const TSituation& s = GetParam();
-  TBench bench(kW, kH);
-  TqvGlassButton& b = *bench.Button;
+  TGlassFixture fixture(kW, kH);
+  TqvGlassButton& b = *fixture.Button;
   b.SetColor(kBodyColor);
   b.SetColorDown(kDownColor);
   b.SetColorFocused(kFocusColor);
   b.SetColorFrame(clBlack);
   b.SetGlossyLevel(100);  // tint level 64
   b.Font().SetColor(kFontColor);
-  b.SetImages(glasstest::MakeSolidList(bench.Form, 4, 4, 1, kImageColor));
+  b.SetImages(glasstest::MakeSolidList(fixture.Form, 4, 4, 1, kImageColor));
   b.SetImageIdx(0);
   b.SetDown(s.Down);
   b.SetArrow(s.Arrow);
@@ -230,15 +230,15 @@ TEST_P(GlassSituations, StagesSeenOnPixels) {
   const int mainX = 20, arrowX = kW - 5, y = 13;
   switch (s.Action) {
     case TAction::None: break;
-    case TAction::HoverMain: bench.Mouse(TMouseAction::Move, mainX, y); break;
-    case TAction::HoverArrow: bench.Mouse(TMouseAction::Move, arrowX, y); break;
+    case TAction::HoverMain: fixture.Mouse(TMouseAction::Move, mainX, y); break;
+    case TAction::HoverArrow: fixture.Mouse(TMouseAction::Move, arrowX, y); break;
     case TAction::PressMain:
-      bench.Mouse(TMouseAction::Move, mainX, y);
-      bench.Mouse(TMouseAction::Press, mainX, y);
+      fixture.Mouse(TMouseAction::Move, mainX, y);
+      fixture.Mouse(TMouseAction::Press, mainX, y);
       break;
     case TAction::PressArrow:
-      bench.Mouse(TMouseAction::Move, arrowX, y);
-      bench.Mouse(TMouseAction::Press, arrowX, y);
+      fixture.Mouse(TMouseAction::Move, arrowX, y);
+      fixture.Mouse(TMouseAction::Press, arrowX, y);
       break;
   }
   const bool pressing = s.Action == TAction::PressMain || s.Action == TAction::PressArrow;
@@ -248,7 +248,7 @@ TEST_P(GlassSituations, StagesSeenOnPixels) {
   ASSERT_EQ(BtnIdx(b), zone);
   ASSERT_EQ(ButtonDown(b), pressing);
 
-  const TBitmap& face = bench.Paint();
+  const TBitmap& face = fixture.Paint();
   const TColor K = CornerTree(face, clBlack);
   const TColor K1 = MixColors(kGrey240, clBlack, 50);
   const TColor inner = MixColors(K, clWhite, 50), dark = MixColors(K, clBlack, 75), light = MixColors(K, clWhite, 75);
@@ -315,7 +315,7 @@ TEST_P(GlassSituations, StagesSeenOnPixels) {
   // What reached the window is the face bitmap.
   EXPECT_EQ(PixelsOf(face), PixelsOf(FaceBitmap(b)));
 
-  if (pressing) bench.Mouse(TMouseAction::Release, s.Action == TAction::PressMain ? mainX : arrowX, y);
+  if (pressing) fixture.Mouse(TMouseAction::Release, s.Action == TAction::PressMain ? mainX : arrowX, y);
 }
 
 using A = TAction;
@@ -396,13 +396,13 @@ TEST(GlassFace, SeparatorColour) {
   for (bool single : {true, false}) {
     SCOPED_TRACE(single ? "SingleBorder" : "two rings");
     constexpr int W = 57, H = 27;
-    TBench bench(W, H);
-    TqvGlassButton& b = *bench.Button;
+    TGlassFixture fixture(W, H);
+    TqvGlassButton& b = *fixture.Button;
     b.SetColorFrame(clSilver);
     b.SetDuoStyle(true);
     b.SetSingleBorder(single);
-    bench.Mouse(TMouseAction::Move, 10, 13);
-    const TBitmap& face = bench.Paint();
+    fixture.Mouse(TMouseAction::Move, 10, 13);
+    const TBitmap& face = fixture.Paint();
     TPixelSet column;
     AddColumn(column, W - 19, 1, H - 2);
     EXPECT_EQ(Mismatches(face, column, single ? Grey(216) : Grey(235)), "");
@@ -419,13 +419,13 @@ TEST(GlassFace, VerySmallFaces) {
   for (const TSize2 sz : {TSize2{0, 0, false}, {1, 1, false}, {4, 4, false}, {4, 4, true}, {5, 5, false},
                           {21, 27, true}, {22, 27, true}, {57, 3, true}}) {
     SCOPED_TRACE(std::to_string(sz.W) + "x" + std::to_string(sz.H) + (sz.Duo ? " duo" : ""));
-    TBench bench(sz.W, sz.H);
-    TqvGlassButton& b = *bench.Button;
+    TGlassFixture fixture(sz.W, sz.H);
+    TqvGlassButton& b = *fixture.Button;
     b.SetDuoStyle(sz.Duo);
     b.SetArrow(true);
     b.SetCaption("Open...");
     b.SetShadowStyle(ssGlow);
-    b.SetImages(glasstest::MakeSolidList(bench.Form, 16, 16, 1, clRed));
+    b.SetImages(glasstest::MakeSolidList(fixture.Form, 16, 16, 1, clRed));
     b.SetImageIdx(0);
     b.SetTabStop(true);
     b.SetFocus();
@@ -435,14 +435,14 @@ TEST(GlassFace, VerySmallFaces) {
       for (bool down : {false, true}) {
         b.SetDown(down);
         b.SetArrow(!down);
-        const TBitmap& face = bench.Paint();
+        const TBitmap& face = fixture.Paint();
         EXPECT_EQ(face.Width(), sz.W);
         EXPECT_EQ(face.Height(), sz.H);
-        if (sz.W > 0 && sz.H > 0) bench.Mouse(TMouseAction::Press, sz.W - 1, sz.H - 1);
+        if (sz.W > 0 && sz.H > 0) fixture.Mouse(TMouseAction::Press, sz.W - 1, sz.H - 1);
         b.DrawButton();
         EXPECT_EQ(FaceBitmap(b).Width(), sz.W);
         EXPECT_EQ(FaceBitmap(b).Height(), sz.H);
-        if (sz.W > 0 && sz.H > 0) bench.Mouse(TMouseAction::Release, sz.W - 1, sz.H - 1);
+        if (sz.W > 0 && sz.H > 0) fixture.Mouse(TMouseAction::Release, sz.W - 1, sz.H - 1);
       }
     }
   }
@@ -451,47 +451,47 @@ TEST(GlassFace, VerySmallFaces) {
 // A face beyond the largest composed surface is never composed, neither by a paint nor by a press
 // (which composes at once); the button goes on working.
 TEST(GlassFace, FacesBeyondTheLargestSurfaceAreNotComposed) {
-  TBench bench(57, 27);
-  TqvGlassButton& b = *bench.Button;
+  TGlassFixture fixture(57, 27);
+  TqvGlassButton& b = *fixture.Button;
   b.SetCaption("Open...");
   int clicks = 0;
   b.OnClick = [&](TObject*) { ++clicks; };
   b.SetBounds(0, 0, 32767, 32767);
-  bench.Paint();
-  bench.Mouse(TMouseAction::Click, 10, 10);
+  fixture.Paint();
+  fixture.Mouse(TMouseAction::Click, 10, 10);
   b.DrawButton();
   EXPECT_EQ(FaceBitmap(b).Width(), 0) << "the face goes with the surface";
   EXPECT_EQ(b.Surface().Width(), 0);
   EXPECT_EQ(clicks, 1);
   b.SetBounds(0, 0, 57, 27);
-  EXPECT_EQ(bench.Paint().Width(), 57);
+  EXPECT_EQ(fixture.Paint().Width(), 57);
 }
 
 // Under 5 x 5 no ring is drawn; a duo face under 22 columns is drawn as one section, exactly
 // like a single face with an arrow; from 22 columns it has its separator.
 TEST(GlassFace, SmallFacesChosenLook) {
   {
-    TBench bench(4, 4);
-    bench.Button->SetComponentState(csDesigning, true);  // the frame would always show
-    const TBitmap& face = bench.Paint();
+    TGlassFixture fixture(4, 4);
+    fixture.Button->SetComponentState(csDesigning, true);  // the frame would always show
+    const TBitmap& face = fixture.Paint();
     EXPECT_EQ(PixelsOf(face), std::vector<TColor>(16, kGrey240));
   }
   for (int W : {21, 22}) {
     SCOPED_TRACE(W);
     std::vector<TColor> faces[2];
     for (bool duo : {false, true}) {
-      TBench bench(W, 27);
-      TqvGlassButton& b = *bench.Button;
+      TGlassFixture fixture(W, 27);
+      TqvGlassButton& b = *fixture.Button;
       b.SetColorFrame(clSilver);
       b.SetDuoStyle(duo);
       b.SetArrow(true);
-      bench.Mouse(TMouseAction::Move, W - 2, 13);
-      bench.Mouse(TMouseAction::Press, W - 2, 13);
-      faces[duo] = PixelsOf(bench.Paint());
+      fixture.Mouse(TMouseAction::Move, W - 2, 13);
+      fixture.Mouse(TMouseAction::Press, W - 2, 13);
+      faces[duo] = PixelsOf(fixture.Paint());
       if (duo && W == 22) {
-        EXPECT_EQ(bench.Paint().GetPixelRGB(W - 19, 13), Grey(235)) << "separator";
+        EXPECT_EQ(fixture.Paint().GetPixelRGB(W - 19, 13), Grey(235)) << "separator";
       }
-      bench.Mouse(TMouseAction::Release, W - 2, 13);
+      fixture.Mouse(TMouseAction::Release, W - 2, 13);
     }
     EXPECT_EQ(faces[0] == faces[1], W < 22);
   }
@@ -515,12 +515,12 @@ TEST(GlassFace, WithoutParentStartsFromButtonFace) {
 // parent) composes the face there, at the context's origin: the same face as the window's own
 // paint, which the surface keeps.
 TEST(GlassFace, PaintIntoAnotherContextDrawsTheSameFace) {
-  TBench bench(40, 20);
-  TqvGlassButton& b = *bench.Button;
+  TGlassFixture fixture(40, 20);
+  TqvGlassButton& b = *fixture.Button;
   b.SetCaption("Go");
   b.SetShadowStyle(ssGlow);
-  bench.Mouse(TMouseAction::Move, 10, 10);
-  const std::vector<TColor> face = PixelsOf(bench.Paint());
+  fixture.Mouse(TMouseAction::Move, 10, 10);
+  const std::vector<TColor> face = PixelsOf(fixture.Paint());
   TBitmap other;
   other.SetPixelFormat(pf24bit);
   other.SetSize(50, 26);
@@ -536,7 +536,7 @@ TEST(GlassFace, PaintIntoAnotherContextDrawsTheSameFace) {
   EXPECT_EQ(drawn, face);
   EXPECT_EQ(other.GetPixelRGB(3, 2), clRed) << "nothing beyond the face";
   EXPECT_EQ(PixelsOf(b.Surface()), face) << "the surface keeps the window's face";
-  EXPECT_EQ(PixelsOf(bench.Paint()), face);
+  EXPECT_EQ(PixelsOf(fixture.Paint()), face);
 }
 
 }  // namespace

@@ -14,7 +14,7 @@
 #include <QvControls/qvGlassButton.h>
 #include <QvControls/qvVistaPanel.h>
 
-#include "glass_bench.h"
+#include "glass_fixture.h"
 #include "qvGlassButton_p.h"
 #include "when_menu_opens.h"
 

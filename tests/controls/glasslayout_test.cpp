@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "glass_bench.h"
+#include "glass_fixture.h"
 #include "qvGlassButton_p.h"
 
 using namespace qv;

@@ -16,9 +16,9 @@
 #include <utility>
 #include <vector>
 
-#include "dc_private.h"
+#include "dc_p.h"
 #include <QvControls/graphics.h>
-#include "graphics_private.h"
+#include "graphics_p.h"
 #include "qthost_p.h"
 
 using namespace qv;

@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "glass_bench.h"
+#include "glass_fixture.h"
 #include "qthost_p.h"
 
 using namespace qv;
 
 namespace {
 
-using glasstest::TBench;
+using glasstest::TGlassFixture;
 
 std::vector<std::uint8_t> Bytes(const TBitmap& b) {
   std::vector<std::uint8_t> out;
@@ -66,13 +66,13 @@ TEST(TextCache, ManyDistinctCaptionsDoNotPushEachOtherOut) {
 // The button is painted with "Alpha" in the default font first, then changed; its face must be
 // byte for byte that of a new button given the final text and font before its first paint.
 TEST_P(TextCacheChange, DrawsTheNewTextAsANewButtonWould) {
-  TBench changed(90, 26);
+  TGlassFixture changed(90, 26);
   changed.Button->SetCaption("Alpha");
   const std::vector<std::uint8_t> old = Bytes(changed.Paint());
   GetParam().Change(*changed.Button);
   const std::vector<std::uint8_t> now = Bytes(changed.Paint());
 
-  TBench fresh(90, 26);
+  TGlassFixture fresh(90, 26);
   fresh.Button->SetCaption("Alpha");
   GetParam().Change(*fresh.Button);
   EXPECT_NE(now, old) << "the change shows";

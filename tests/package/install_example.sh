@@ -28,7 +28,7 @@ check_prefix() {
      [ -z "$(find "$prefix" -path '*/qt6/plugins/designer/libqvdesigner.so')" ]; then
     fail "the Designer plugin was not installed under .../plugins/designer/"
   fi
-  if find "$prefix/include" -name '*_p.h' -o -name '*_private.h' | grep .; then fail "private headers were installed"; fi
+  if find "$prefix/include" -name '*_p.h' | grep .; then fail "private headers were installed"; fi
   if [ "$(find "$prefix/include" -mindepth 1 -maxdepth 1)" != "$prefix/include/QvControls" ]; then
     fail "headers outside include/QvControls: $(ls "$prefix/include")"
   fi

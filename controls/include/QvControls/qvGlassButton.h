@@ -65,6 +65,8 @@ class QV_EXPORT TqvGlassButton : public TCustomControl {
 
   bool Arrow() const { return FArrow; }
   void SetArrow(bool v) { FArrow = v; Invalidate(); }
+  // Color and SetColor hide TControl's (which are not virtual): the button's body colour is its
+  // own FColor, kept as RGB. The base's Color, which TControl::SetColor sets, is not drawn.
   TColor Color() const { return FColor; }
   void SetColor(TColor v) { FColor = ColorToRGB(v); Invalidate(); }
   TColor ColorDown() const { return FColorDown; }
@@ -93,6 +95,8 @@ class QV_EXPORT TqvGlassButton : public TCustomControl {
   void SetDropDownAlignment(TPopupAlignment v) { FPopupAlignment = v; }
   TPopupMenu* DropDownMenu() const { return FPopupMenu; }
   void SetDropDownMenu(TPopupMenu* v);
+  // Font and SetFont hide TControl's (which are not virtual): the button draws with its own
+  // font (*FFont). The base's Font (what TControl::SetFont and ParentFont set) is not drawn.
   TFont& Font() { return *FFont; }
   void SetFont(const TFont& v) { FFont->Assign(v); Invalidate(); }
   TCustomImageList* Images() const { return FImages; }
@@ -163,14 +167,14 @@ class QV_EXPORT TqvGlassButton : public TCustomControl {
   int FBlurLevel = 0;
   int FBtnIdx = 0;
   bool FButtonDown = false;
-  TColor FColor = 0;
+  TColor FColor = 0;  // hides TControl::FColor (see Color)
   TColor FColorDown = 0;
   TColor FColorFocused = 0;
   TColor FColorFrame = 0;
   TColor FColorGlow = 0;
   bool FDown = false;
   bool FDuoStyle = false;
-  TFont* FFont = &FOwnFont;
+  TFont* FFont = &FOwnFont;  // hides TControl::FFont (see Font)
   std::uint8_t FGloss = 0;
   bool FGlossy = false;
   std::uint8_t FGlossyLevel = 0;

@@ -7,7 +7,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,13 +50,6 @@ class QV_EXPORT TComponent : public TPersistent {
   TComponent& operator=(const TComponent&) = delete;
 
   const char* ClassName() const override { return "TComponent"; }
-
-  // Components are allocated side by side in blocks by size, so the controls of a form made
-  // one after another lie together in memory (component_pool.cpp).
-  static void* operator new(std::size_t n);
-  static void* operator new(std::size_t n, std::align_val_t a);
-  static void operator delete(void* p, std::size_t n);
-  static void operator delete(void* p, std::size_t n, std::align_val_t a);
 
   const std::string& Name() const { return FName; }
   virtual void SetName(const std::string& AName);

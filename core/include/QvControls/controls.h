@@ -19,7 +19,7 @@ namespace qv {
 
 class TWinControl;
 class TWindow;
-class TQvWidget;  // the Qt host's window (a QWidget) behind a TWinControl
+class TWindowEvents;
 
 enum TAlign : std::uint8_t { alNone, alTop, alBottom, alLeft, alRight, alClient, alCustom };
 enum TAnchorKind : std::uint8_t { akLeft = 1, akTop = 2, akRight = 4, akBottom = 8 };
@@ -213,7 +213,7 @@ class QV_EXPORT TControl : public TComponent {
 
  private:
   friend class TWinControl;
-  friend class TQvWidget;
+  friend class TWindowEvents;  // the window's input and notices (host.h)
   // Measures the anchor distances against the parent's DesignSize (or client size).
   void UpdateAnchorRules();
   void FontChanged();
@@ -338,7 +338,7 @@ class QV_EXPORT TWinControl : public TControl {
 
  private:
   friend class TControl;
-  friend class TQvWidget;
+  friend class TWindowEvents;  // the window's input and notices (host.h)
   friend class TForm;
   void InsertControl(TControl* c);
   void RemoveControl(TControl* c);

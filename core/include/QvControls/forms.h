@@ -42,7 +42,7 @@ class QV_EXPORT TForm : public TWinControl {
 
  private:
   friend class TWinControl;
-  friend class TQvWidget;
+  friend class TWindowEvents;  // the window's notices (host.h)
   void SetClientSize(int w, int h);
   void SyncFromWindow();  // the window system moved or resized the window
   TSize FrameExtra() const;

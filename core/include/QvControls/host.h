@@ -18,6 +18,7 @@
 
 namespace qv {
 
+class TForm;
 class TWinControl;
 class TPopupMenu;
 class TMenuItem;
@@ -92,6 +93,31 @@ class QV_EXPORT THost {
   // when Menu was freed meanwhile: Alive is then false). While it is open, Close closes it.
   virtual TMenuItem* RunPopup(TPopupMenu& Menu, int X, int Y, const std::shared_ptr<bool>& Alive,
                               std::function<void()>& Close) = 0;
+};
+
+// What a window passes on to its control: the window system's input and notices. They reach the
+// control's protected handlers and its window state through here, the one door the core keeps
+// for its host.
+class QV_EXPORT TWindowEvents {
+ public:
+  static void MouseDown(TControl& Control, TMouseButton Button, TShiftState Shift, int X, int Y);
+  static void MouseUp(TControl& Control, TMouseButton Button, TShiftState Shift, int X, int Y);
+  static void MouseMove(TControl& Control, TShiftState Shift, int X, int Y);
+  static void Click(TControl& Control);
+  static void DblClick(TControl& Control);
+  static void KeyDown(TWinControl& Control, std::uint16_t& Key, TShiftState Shift);
+  static void KeyUp(TWinControl& Control, std::uint16_t& Key, TShiftState Shift);
+  // A dialog key (Tab, Enter, Escape, an arrow) that the focused control does not want, offered
+  // to Root, the top of its tree; true when Root handled it.
+  static bool DialogKey(TWinControl& Root, std::uint16_t Key, TShiftState Shift);
+  // Control, inside Form, took the focus: it is the form's active control.
+  static void Activated(TForm& Form, TWinControl& Control);
+  // The user closed Form's window: the form is no longer visible.
+  static void Closed(TForm& Form);
+  // The window system moved or resized Form's window.
+  static void FormMoved(TForm& Form);
+  // Someone other than the control destroyed its window: the control lives on without one.
+  static void WindowDestroyed(TWinControl& Control);
 };
 
 // The host in use (nullptr: none); the Qt host installs itself.

@@ -64,13 +64,13 @@ class TSpotParent : public TCustomControl {
 
 // A form of 220 x 80 with a borderless panel of colour Background filling it, and a glass button
 // of W x H at (Left, Top) on the panel: no caption, no shadow, no tab stop, the pointer elsewhere.
-struct TBench {
+struct TGlassFixture {
   TForm* Form = nullptr;
   TPanel* Panel = nullptr;
   TqvGlassButton* Button = nullptr;
   int Left, Top;
 
-  TBench(int W, int H, TColor Background = kGrey240, int ALeft = 10, int ATop = 6) : Left(ALeft), Top(ATop) {
+  TGlassFixture(int W, int H, TColor Background = kGrey240, int ALeft = 10, int ATop = 6) : Left(ALeft), Top(ATop) {
     Form = new TForm(nullptr);
     Form->SetClientWidth(220);
     Form->SetClientHeight(80);
@@ -88,9 +88,9 @@ struct TBench {
     ShowAndWait(*Form);
     MoveAway();
   }
-  ~TBench() { delete Form; }
-  TBench(const TBench&) = delete;
-  TBench& operator=(const TBench&) = delete;
+  ~TGlassFixture() { delete Form; }
+  TGlassFixture(const TGlassFixture&) = delete;
+  TGlassFixture& operator=(const TGlassFixture&) = delete;
 
   // Mouse input in the button's client coordinates, through the form's window.
   void Mouse(TMouseAction A, int X, int Y) { SendMouse(*Form, A, mbLeft, Left + X, Top + Y); }
