@@ -5,6 +5,7 @@
 #include <QImage>
 
 #include <algorithm>
+#include <cmath>
 
 #include <vector>
 
@@ -19,6 +20,15 @@ TColor ToTColor(const QColor& c) {
 QColor ToQColor(TColor c) {
   c = ColorToRGB(c);
   return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
+}
+
+double RelativeLuminance(const QColor& c) {
+  const QColor rgb = c.toRgb();
+  const auto linear = [](int v) {
+    const double s = v / 255.0;
+    return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * linear(rgb.red()) + 0.7152 * linear(rgb.green()) + 0.0722 * linear(rgb.blue());
 }
 
 TFont ToTFont(const QFont& font, const QColor& color) {

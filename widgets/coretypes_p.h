@@ -18,6 +18,10 @@ namespace qv::detail {
 TColor ToTColor(const QColor& c);
 QColor ToQColor(TColor c);
 
+// The relative luminance of a colour, 0 (black) .. 1 (white): its linear red, green and blue
+// weighted 0.2126, 0.7152 and 0.0722.
+double RelativeLuminance(const QColor& c);
+
 // The font's family, pixel height and style, in colour.
 TFont ToTFont(const QFont& font, const QColor& color);
 

@@ -4,6 +4,8 @@
 #include <QPaintEvent>
 
 #include <algorithm>
+#include <cstdint>
+#include <optional>
 
 #include "facepaint_p.h"
 #include "glassbutton_metrics_p.h"
@@ -35,9 +37,11 @@ TGlassFaceState GlassButtonPrivate::FaceState() {
   s.Gloss = GlossOf(glossyLevel);
   s.Color = color;
   s.ColorDown = colorDown;
-  s.ColorFrame = colorFrame;
+  // A default button shows its frame even when idle, in the palette's highlight colour.
+  s.DefaultFrame = q->isDefault();
+  s.ColorFrame = s.DefaultFrame ? ToTColor(q->palette().color(QPalette::Highlight)) : colorFrame;
   s.ColorFocused = colorFocused;
-  s.GlowColor = ToRGB24(ColorToRGB(colorShadow));
+  s.GlowColor = ToRGB24(ToTColor(ShadowColor()));
   s.ShadowStyle = shadowStyle;
   s.BlurLevel = kShadowBlurRadius;
   s.Images = icons.Update(q->icon(), q->iconSize(), enabled ? QIcon::Normal : QIcon::Disabled);
@@ -49,8 +53,18 @@ TGlassFaceState GlassButtonPrivate::FaceState() {
   return s;
 }
 
+QColor GlassButtonPrivate::Ink() const {
+  if (!q->isEnabled()) return q->palette().color(QPalette::Disabled, QPalette::ButtonText);
+  return textColor ? *textColor : q->palette().color(QPalette::ButtonText);
+}
+
+QColor GlassButtonPrivate::ShadowColor() const {
+  if (colorShadow) return *colorShadow;
+  return detail::RelativeLuminance(Ink()) > 0.5 ? QColor(Qt::black) : QColor(Qt::white);
+}
+
 void GlassButtonPrivate::UpdateCaption() {
-  const QColor ink = q->isEnabled() ? textColor : q->palette().color(QPalette::Disabled, QPalette::ButtonText);
+  const QColor ink = Ink();
   const QString& text = q->text();
   const QFont& qfont = q->font();
   if (content.valid && content.ink == ink && content.text == text && content.qfont == qfont) return;
@@ -72,14 +86,17 @@ QSize GlassButtonPrivate::ContentSize() {
   const TSize text = content.extent;
   const bool image = !q->icon().isNull();
   const QSize icon = image ? q->iconSize() : QSize(0, 0);
-  int w = imageOffset + text.cx + imageOffset + metrics::kPressShift;
-  if (image) w += icon.width() + imageSpacing;
+  // In 64 bits, whatever the icon size, the margins or the caption's width, then bounded.
+  std::int64_t w = std::int64_t{imageOffset} + text.cx + imageOffset + metrics::kPressShift;
+  if (image) w += std::int64_t{icon.width()} + imageSpacing;
   if (arrow || duoStyle) w += kArrowZone;
-  const int h = std::max(text.cy, icon.height()) + 2 * metrics::kVerticalMargin + metrics::kPressShift;
-  return {w, h};
+  const std::int64_t h =
+      std::max<std::int64_t>(text.cy, icon.height()) + 2 * metrics::kVerticalMargin + metrics::kPressShift;
+  const auto bounded = [](std::int64_t v) { return static_cast<int>(std::clamp<std::int64_t>(v, 0, kMaxExtent)); };
+  return {bounded(w), bounded(h)};
 }
 
-GlassButton::GlassButton(QWidget* parent) : QAbstractButton(parent), d(new GlassButtonPrivate(this)) {
+GlassButton::GlassButton(QWidget* parent) : QPushButton(parent), d(new GlassButtonPrivate(this)) {
   // The face is composed over whatever Qt painted under the button; Qt paints no background of
   // the button's own (so a button grabbed alone shows nothing under it, and renders its
   // ancestors instead).
@@ -87,49 +104,77 @@ GlassButton::GlassButton(QWidget* parent) : QAbstractButton(parent), d(new Glass
   setIconSize(QSize(metrics::kIconSize, metrics::kIconSize));
   setMouseTracking(true);
   setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
+  connect(this, &QAbstractButton::pressed, this, [this] { d->Pressed(); });
 }
 
 GlassButton::GlassButton(const QString& text, QWidget* parent) : GlassButton(parent) { setText(text); }
 
 GlassButton::~GlassButton() = default;
 
+namespace {
+
+// Stores v in field; true when that changed it.
+template <typename T>
+bool Store(T& field, const T& v) {
+  if (field == v) return false;
+  field = v;
+  return true;
+}
+
+}  // namespace
+
+// A property's setter: the value stored, and on a change a repaint (and a new size hint where
+// the content's room changes) and the property's signal with the value as read back.
+#define QV_GLASS_SETTER(setter, type, field, value, geometry, signal, getter) \
+  void GlassButton::setter(type v) {                                          \
+    if (!Store(field, value)) return;                                         \
+    if (geometry) updateGeometry();                                    \
+    update();                                                          \
+    emit signal(getter());                                             \
+  }
+
 QColor GlassButton::color() const { return ToQColor(d->color); }
-void GlassButton::setColor(const QColor& c) { d->color = ToTColor(c); update(); }
+QV_GLASS_SETTER(setColor, const QColor&, d->color, ToTColor(v), false, colorChanged, color)
 QColor GlassButton::colorDown() const { return ToQColor(d->colorDown); }
-void GlassButton::setColorDown(const QColor& c) { d->colorDown = ToTColor(c); update(); }
+QV_GLASS_SETTER(setColorDown, const QColor&, d->colorDown, ToTColor(v), false, colorDownChanged, colorDown)
 QColor GlassButton::colorFrame() const { return ToQColor(d->colorFrame); }
-void GlassButton::setColorFrame(const QColor& c) { d->colorFrame = ToTColor(c); update(); }
+QV_GLASS_SETTER(setColorFrame, const QColor&, d->colorFrame, ToTColor(v), false, colorFrameChanged, colorFrame)
 QColor GlassButton::colorFocused() const { return ToQColor(d->colorFocused); }
-void GlassButton::setColorFocused(const QColor& c) { d->colorFocused = ToTColor(c); update(); }
-QColor GlassButton::colorShadow() const { return ToQColor(d->colorShadow); }
-void GlassButton::setColorShadow(const QColor& c) { d->colorShadow = ToTColor(c); update(); }
-QColor GlassButton::textColor() const { return d->textColor; }
-void GlassButton::setTextColor(const QColor& c) { d->textColor = c.toRgb(); update(); }
+QV_GLASS_SETTER(setColorFocused, const QColor&, d->colorFocused, ToTColor(v), false, colorFocusedChanged,
+                colorFocused)
+QColor GlassButton::colorShadow() const { return d->ShadowColor(); }
+QV_GLASS_SETTER(setColorShadow, const QColor&, d->colorShadow, std::optional<QColor>(v.toRgb()), false,
+                colorShadowChanged, colorShadow)
+void GlassButton::unsetColorShadow() {
+  if (!Store(d->colorShadow, std::optional<QColor>())) return;
+  update();
+  emit colorShadowChanged(colorShadow());
+}
+QColor GlassButton::textColor() const { return d->textColor ? *d->textColor : palette().color(QPalette::ButtonText); }
+QV_GLASS_SETTER(setTextColor, const QColor&, d->textColor, std::optional<QColor>(v.toRgb()), false,
+                textColorChanged, textColor)
+void GlassButton::unsetTextColor() {
+  if (!Store(d->textColor, std::optional<QColor>())) return;
+  update();
+  emit textColorChanged(textColor());
+}
 bool GlassButton::glossy() const { return d->glossy; }
-void GlassButton::setGlossy(bool on) { d->glossy = on; update(); }
+QV_GLASS_SETTER(setGlossy, bool, d->glossy, v, false, glossyChanged, glossy)
 int GlassButton::glossyLevel() const { return d->glossyLevel; }
-void GlassButton::setGlossyLevel(int level) {
-  d->glossyLevel = static_cast<std::uint8_t>(std::clamp(level, 0, 100));
-  update();
-}
+QV_GLASS_SETTER(setGlossyLevel, int, d->glossyLevel, static_cast<std::uint8_t>(std::clamp(v, 0, 100)), false,
+                glossyLevelChanged, glossyLevel)
 bool GlassButton::arrow() const { return d->arrow; }
-void GlassButton::setArrow(bool on) { d->arrow = on; updateGeometry(); update(); }
+QV_GLASS_SETTER(setArrow, bool, d->arrow, v, true, arrowChanged, arrow)
 bool GlassButton::duoStyle() const { return d->duoStyle; }
-void GlassButton::setDuoStyle(bool on) { d->duoStyle = on; updateGeometry(); update(); }
+QV_GLASS_SETTER(setDuoStyle, bool, d->duoStyle, v, true, duoStyleChanged, duoStyle)
 bool GlassButton::singleBorder() const { return d->singleBorder; }
-void GlassButton::setSingleBorder(bool on) { d->singleBorder = on; update(); }
+QV_GLASS_SETTER(setSingleBorder, bool, d->singleBorder, v, false, singleBorderChanged, singleBorder)
 int GlassButton::imageOffset() const { return d->imageOffset; }
-void GlassButton::setImageOffset(int offset) {
-  d->imageOffset = std::clamp(offset, -kMaxImageMargin, kMaxImageMargin);
-  updateGeometry();
-  update();
-}
+QV_GLASS_SETTER(setImageOffset, int, d->imageOffset, std::clamp(v, -kMaxImageMargin, kMaxImageMargin), true,
+                imageOffsetChanged, imageOffset)
 int GlassButton::imageSpacing() const { return d->imageSpacing; }
-void GlassButton::setImageSpacing(int spacing) {
-  d->imageSpacing = std::clamp(spacing, -kMaxImageMargin, kMaxImageMargin);
-  updateGeometry();
-  update();
-}
+QV_GLASS_SETTER(setImageSpacing, int, d->imageSpacing, std::clamp(v, -kMaxImageMargin, kMaxImageMargin), true,
+                imageSpacingChanged, imageSpacing)
 
 GlassButton::ShadowStyle GlassButton::shadowStyle() const {
   switch (d->shadowStyle) {
@@ -139,21 +184,20 @@ GlassButton::ShadowStyle GlassButton::shadowStyle() const {
   }
 }
 
-void GlassButton::setShadowStyle(ShadowStyle style) {
-  d->shadowStyle = style == NoShadow ? ssNone : style == Drop ? ssDrop : ssGlow;
-  update();
-}
+QV_GLASS_SETTER(setShadowStyle, ShadowStyle,
+                d->shadowStyle, (v == NoShadow ? ssNone : v == Drop ? ssDrop : ssGlow), false,
+                shadowStyleChanged, shadowStyle)
 
 Qt::Alignment GlassButton::dropDownAlignment() const { return d->dropDownAlignment; }
 
 // Anything but right or centre is left, as for the core control's three alignments.
-void GlassButton::setDropDownAlignment(Qt::Alignment alignment) {
-  const Qt::Alignment h = alignment & Qt::AlignHorizontal_Mask;
-  d->dropDownAlignment = h == Qt::AlignRight ? Qt::AlignRight : h == Qt::AlignHCenter ? Qt::AlignHCenter : Qt::AlignLeft;
-}
-
-QMenu* GlassButton::menu() const { return d->menu; }
-void GlassButton::setMenu(QMenu* menu) { d->menu = menu; }
+QV_GLASS_SETTER(setDropDownAlignment, Qt::Alignment,
+                d->dropDownAlignment, Qt::Alignment((v & Qt::AlignHorizontal_Mask) == Qt::AlignRight ? Qt::AlignRight
+                                                            : (v & Qt::AlignHorizontal_Mask) == Qt::AlignHCenter
+                                                                ? Qt::AlignHCenter
+                                                                : Qt::AlignLeft),
+                false, dropDownAlignmentChanged, dropDownAlignment)
+#undef QV_GLASS_SETTER
 
 // A short caption gets the core control's own size; a longer one, an icon or an arrow more.
 QSize GlassButton::sizeHint() const {

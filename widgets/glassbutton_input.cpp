@@ -1,14 +1,20 @@
-// qv::GlassButton's input: Qt's button handling (press, release, click, toggle, auto-repeat,
-// shortcuts) with the glass button's sections on top.
+// qv::GlassButton's input: QPushButton's handling (press, release, click, toggle, auto-repeat,
+// shortcuts, default and auto-default buttons) with the glass button's sections on top.
 //
 //   input                       held section     then
-//   left press                  section under it Qt's press
-//   left release inside         -                a click, except from the duo arrow section;
-//                                                the menu per OpensMenu
-//   Space, Return / Enter       main             Qt's click on the release
-//   Up / Down with an arrow     arrow (duo) or   the menu on the release; without an arrow
-//                               main             Qt's focus moves
+//   left press                  section under it the press; with a menu, a press anywhere (duo:
+//                                                in the arrow section only) opens it at once
+//   left release inside         -                a click, unless the menu took the press
+//   Space                       main             the press (the menu, as above), the click on
+//                                                the release
+//   Return / Enter              -                on a default or auto-default button a click at
+//                                                the press; otherwise left to the dialog
+//   Up / Down with an arrow     arrow (duo) or   the menu at the press; without an arrow Qt's
+//                               main             focus moves
 //   other keys                  -                ignored, for the dialog or window
+//
+// Nothing here touches the button after a signal whose handlers may have freed it: each such
+// step is guarded by a QPointer.
 #include <QCursor>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -19,80 +25,68 @@ namespace qv {
 
 namespace {
 
-bool IsReturn(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
 bool IsUpDown(int key) { return key == Qt::Key_Up || key == Qt::Key_Down; }
-
-// Return and Enter act as Space does on every Qt button.
-QKeyEvent AsSpace(const QKeyEvent& e) {
-  return QKeyEvent(e.type(), Qt::Key_Space, e.modifiers(), QStringLiteral(" "), e.isAutoRepeat(), 1);
-}
 
 }  // namespace
 
+// A press (the mouse's, Space's, or click()'s) opens the menu as QPushButton's does, except in
+// the main section of a split button; the button is let go when the menu closes, so the release
+// clicks nothing, and moves of the mouse still held do not press it again.
+void GlassButtonPrivate::Pressed() {
+  if (!q->menu() || menuOpen) return;
+  if (duoStyle && heldSection != 1) return;
+  menuTookPress = true;
+  q->showMenu();
+}
+
+bool GlassButton::event(QEvent* e) {
+  // QPushButton::setMenu adds the menu's action and connects its own popup to pressed(); the
+  // glass button opens the menu itself (its sections and alignment), so that connection goes.
+  if (e->type() == QEvent::ActionAdded && menu())
+    disconnect(this, SIGNAL(pressed()), this, SLOT(_q_popupPressed()));
+  return QPushButton::event(e);
+}
+
+bool GlassButton::hitButton(const QPoint& pos) const { return rect().contains(pos); }
+
 void GlassButton::keyPressEvent(QKeyEvent* e) {
   const int key = e->key();
-  if (key == Qt::Key_Space || IsReturn(key)) d->heldSection = 0;
-  if (IsReturn(key)) {
-    QKeyEvent space = AsSpace(*e);
-    QAbstractButton::keyPressEvent(&space);
-    e->setAccepted(space.isAccepted());
-    return;
-  }
+  if (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter) d->heldSection = 0;
   if (IsUpDown(key) && arrow()) {
-    if (!e->isAutoRepeat()) {
-      d->arrowKeyHeld = true;
-      d->heldSection = duoStyle() ? 1 : 0;
-      update();
-    }
     e->accept();
+    if (e->isAutoRepeat()) return;
+    d->arrowKeyHeld = true;
+    d->heldSection = duoStyle() ? 1 : 0;
+    update();
+    if (menu()) showMenu();
     return;
   }
-  QAbstractButton::keyPressEvent(e);
+  QPushButton::keyPressEvent(e);
 }
 
 void GlassButton::keyReleaseEvent(QKeyEvent* e) {
-  const int key = e->key();
-  if (IsReturn(key)) {
-    QKeyEvent space = AsSpace(*e);
-    QAbstractButton::keyReleaseEvent(&space);
-    e->setAccepted(space.isAccepted());
-    return;
-  }
-  if (IsUpDown(key) && d->arrowKeyHeld) {
+  if (IsUpDown(e->key()) && d->arrowKeyHeld) {
     if (!e->isAutoRepeat()) {
       d->arrowKeyHeld = false;
       update();
-      // After this handler, as a click's own slots run first.
-      QMetaObject::invokeMethod(this, &GlassButton::showMenu, Qt::QueuedConnection);
     }
     e->accept();
     return;
   }
-  QAbstractButton::keyReleaseEvent(e);
+  QPushButton::keyReleaseEvent(e);
 }
 
 void GlassButton::mousePressEvent(QMouseEvent* e) {
-  if (e->button() == Qt::LeftButton) d->heldSection = d->SectionAt(e->position().toPoint().x());
-  QAbstractButton::mousePressEvent(e);
+  if (e->button() == Qt::LeftButton) {
+    d->heldSection = d->SectionAt(e->position().toPoint().x());
+    d->menuTookPress = false;
+  }
+  QPushButton::mousePressEvent(e);
 }
 
 void GlassButton::mouseReleaseEvent(QMouseEvent* e) {
-  if (e->button() != Qt::LeftButton || !isDown()) {
-    QAbstractButton::mouseReleaseEvent(e);
-    return;
-  }
-  const QPoint p = e->position().toPoint();
-  const int pressedIn = d->heldSection, releasedIn = d->SectionAt(p.x());
-  const bool menuAfter = hitButton(p) && d->OpensMenu(pressedIn, releasedIn);
-  if (duoStyle() && pressedIn == 1) {
-    // The duo arrow section only opens the menu.
-    setDown(false);
-    emit released();
-    e->accept();
-  } else {
-    QAbstractButton::mouseReleaseEvent(e);
-  }
-  if (menuAfter) QMetaObject::invokeMethod(this, &GlassButton::showMenu, Qt::QueuedConnection);
+  if (e->button() == Qt::LeftButton) d->menuTookPress = false;
+  QPushButton::mouseReleaseEvent(e);
 }
 
 void GlassButton::mouseMoveEvent(QMouseEvent* e) {
@@ -100,34 +94,40 @@ void GlassButton::mouseMoveEvent(QMouseEvent* e) {
   if (d->SectionAt(x) != d->SectionAt(d->hoverX) || !d->hovered) update();
   d->hoverX = x;
   d->hovered = rect().contains(e->position().toPoint());
-  QAbstractButton::mouseMoveEvent(e);
+  if (d->menuTookPress) {
+    e->accept();
+    return;
+  }
+  QPushButton::mouseMoveEvent(e);
 }
 
 void GlassButton::enterEvent(QEnterEvent* e) {
   d->hovered = true;
   d->hoverX = e->position().toPoint().x();
   update();
+  QPointer<GlassButton> alive(this);
   emit mouseEntered();
-  QAbstractButton::enterEvent(e);
+  if (alive) QPushButton::enterEvent(e);
 }
 
 // While the menu is open the section it came from stays lit.
 void GlassButton::leaveEvent(QEvent* e) {
   if (!d->menuOpen) d->hovered = false;
   update();
+  QPointer<GlassButton> alive(this);
   emit mouseLeft();
-  QAbstractButton::leaveEvent(e);
+  if (alive) QPushButton::leaveEvent(e);
 }
 
 void GlassButton::focusInEvent(QFocusEvent* e) {
   update();
-  QAbstractButton::focusInEvent(e);
+  QPushButton::focusInEvent(e);
 }
 
 void GlassButton::focusOutEvent(QFocusEvent* e) {
   d->arrowKeyHeld = false;
   update();
-  QAbstractButton::focusOutEvent(e);
+  QPushButton::focusOutEvent(e);
 }
 
 void GlassButton::changeEvent(QEvent* e) {
@@ -144,19 +144,20 @@ void GlassButton::changeEvent(QEvent* e) {
     case QEvent::PaletteChange: update(); break;
     default: break;
   }
-  QAbstractButton::changeEvent(e);
+  QPushButton::changeEvent(e);
 }
 
 // The menu opens under the button; a slot of aboutToShowMenu, or the menu's own loop, may
-// delete the menu or the button.
+// delete the menu or the button. A request while the menu is open (a second queued press) is
+// dropped, so no menu loop runs inside another of the same button.
 void GlassButton::showMenu() {
-  if (!d->menu) return;
+  if (!menu() || d->menuOpen) return;
   QPointer<GlassButton> alive(this);
   d->menuOpen = true;
   update();
   emit aboutToShowMenu();
   if (!alive) return;
-  if (QMenu* m = d->menu) {
+  if (QMenu* m = menu()) {
     const Qt::Alignment a = d->dropDownAlignment;
     const TPopupAlignment alignment = a == Qt::AlignRight ? paRight : a == Qt::AlignHCenter ? paCenter : paLeft;
     const TPoint anchor = DropDownAnchor(alignment, width(), height());
@@ -164,6 +165,8 @@ void GlassButton::showMenu() {
     if (!alive) return;
   }
   d->menuOpen = false;
+  setDown(false);
+  d->arrowKeyHeld = false;
   d->hovered = rect().contains(mapFromGlobal(QCursor::pos()));
   update();
 }

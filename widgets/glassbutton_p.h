@@ -7,6 +7,7 @@
 #include <QPointer>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "QvControls/glassbutton.h"
@@ -31,8 +32,17 @@ class GlassButtonPrivate {
   // opens the menu: the arrow section held and let go over itself, and on a single button with
   // an arrow the main section too.
   bool OpensMenu(int pressed, int released) const;
-  // The room the content needs: the icon, the caption and the arrow zone, with their margins.
+  // The room the content needs: the icon, the caption and the arrow zone, with their margins;
+  // each side within 0 .. kMaxExtent.
   QSize ContentSize();
+  // A press: opens the menu unless the button is split and the main section holds it.
+  void Pressed();
+  // The caption's colour: textColor once set, else the palette's ButtonText; the disabled
+  // group's while disabled.
+  QColor Ink() const;
+  // The glow or drop shadow: colorShadow once set, else black under a light ink (relative
+  // luminance above one half) and white under a dark one.
+  QColor ShadowColor() const;
 
   GlassButton* q;
 
@@ -41,8 +51,8 @@ class GlassButtonPrivate {
   TColor colorDown = clBlack;
   TColor colorFrame = clGray;
   TColor colorFocused = clYellow;
-  TColor colorShadow = clBlack;
-  QColor textColor{Qt::white};
+  std::optional<QColor> colorShadow;  // unset: from the ink
+  std::optional<QColor> textColor;    // unset: the palette's
   bool glossy = false;
   std::uint8_t glossyLevel = 37;
   bool arrow = false;
@@ -52,7 +62,6 @@ class GlassButtonPrivate {
   int imageSpacing = 4;
   TShadowStyle shadowStyle = ssGlow;
   Qt::Alignment dropDownAlignment{Qt::AlignLeft};
-  QPointer<QMenu> menu;
 
   // Interaction.
   bool hovered = false;
@@ -60,6 +69,7 @@ class GlassButtonPrivate {
   int heldSection = 0;        // the section a mouse press or a key holds
   bool arrowKeyHeld = false;  // Up or Down is held on a button with an arrow
   bool menuOpen = false;
+  bool menuTookPress = false;  // the left press opened the menu
 
   // What the caption is drawn with, made again only when the text, the font or the ink changed.
   void UpdateCaption();

@@ -28,6 +28,7 @@ struct TGlassFaceState {
   bool ButtonDown = false;
   bool PopupOpen = false;
   bool SingleBorder = false;
+  bool DefaultFrame = false;  // the rings show when idle too (the Qt class's default button)
   bool Glossy = false;     // the tint has the gloss band
   std::uint8_t Gloss = 0;  // the tint level, GlossyLevel * 64 / 100 (GlossOf)
   TColor Color = 0, ColorDown = 0, ColorFrame = 0, ColorFocused = 0;

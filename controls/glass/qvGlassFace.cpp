@@ -166,8 +166,9 @@ void ComposeGlassFace(TBitmap& AFace, const TGlassFaceState& st) {
     if (frame) RingPass(c, W, H, K1);
   }
 
-  if (st.BtnIdx != -1 || designing || pressed) {
-    if (!designing) {
+  const bool active = st.BtnIdx != -1 || designing || pressed;
+  if (active || st.DefaultFrame) {
+    if (active && !designing) {
       if (!pressed) {
         tint(inside, st.Color, level);
       } else if (!duo) {

@@ -7,7 +7,12 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QHBoxLayout>
+#include <QLineEdit>
+#include <QMetaProperty>
+#include <QSignalSpy>
+#include <QVBoxLayout>
 #include <QMenu>
 #include <QPointer>
 #include <QTimer>
@@ -65,13 +70,13 @@ struct Fixture {
   std::unique_ptr<QWidget> window = ShownWindow(240, 60);
   qv::GlassButton* button = nullptr;
   QMenu* menu = nullptr;
-  Fixture() {
+  explicit Fixture(bool withMenu = true) {
     if (!window) return;
     button = new qv::GlassButton(QStringLiteral("&Open"), window.get());
     button->setGeometry(10, 10, 120, 27);
     menu = new QMenu(window.get());
     menu->addAction(QStringLiteral("Copy"));
-    button->setMenu(menu);
+    if (withMenu) button->setMenu(menu);
     button->show();
     button->setFocus();
   }
@@ -123,29 +128,40 @@ TEST(GlassButtonWidget, PropertiesTakeQtTypes) {
   EXPECT_EQ(b.iconSize(), QSize(16, 16));
 }
 
+// Outside a dialog, as on a QPushButton: Space clicks, or opens the menu of a button that is not
+// split; Return and Enter are left to the window; Up and Down open the menu of a button with an
+// arrow.
 TEST(GlassButtonWidget, KeysActAsOnQtButtons) {
   struct Case {
     const char* name;
     Qt::Key key;
-    bool arrow;
+    bool menu, arrow, duo;
     int clicks, menus;
   };
   const Case cases[]{
-      {"Space", Qt::Key_Space, false, 1, 0},     {"Return", Qt::Key_Return, false, 1, 0},
-      {"Enter", Qt::Key_Enter, false, 1, 0},     {"Down with an arrow", Qt::Key_Down, true, 0, 1},
-      {"Up with an arrow", Qt::Key_Up, true, 0, 1}, {"Down without an arrow", Qt::Key_Down, false, 0, 0},
-      {"a letter", Qt::Key_X, true, 0, 0},
+      {"Space", Qt::Key_Space, false, false, false, 1, 0},
+      {"Space with a menu", Qt::Key_Space, true, false, false, 0, 1},
+      {"Space on a split button with a menu", Qt::Key_Space, true, true, true, 1, 0},
+      {"Return, not a default button", Qt::Key_Return, false, false, false, 0, 0},
+      {"Enter, not a default button", Qt::Key_Enter, true, false, false, 0, 0},
+      {"Down with an arrow", Qt::Key_Down, true, true, false, 0, 1},
+      {"Up with an arrow, split", Qt::Key_Up, true, true, true, 0, 1},
+      {"Down without an arrow", Qt::Key_Down, true, false, false, 0, 0},
+      {"Down with an arrow, no menu", Qt::Key_Down, false, true, false, 0, 0},
+      {"a letter", Qt::Key_X, true, true, false, 0, 0},
   };
   for (const Case& c : cases) {
-    Fixture f;
+    Fixture f(c.menu);
     ASSERT_TRUE(f.button);
     f.button->setArrow(c.arrow);
+    f.button->setDuoStyle(c.duo);
     Signals s(f.button);
     MenuCloser closer;
     QTest::keyClick(f.button, c.key);
     Settle();
     EXPECT_EQ(s.clicked, c.clicks) << c.name;
     EXPECT_EQ(s.menus, c.menus) << c.name;
+    EXPECT_FALSE(f.button->isDown()) << c.name;
   }
 }
 
@@ -171,7 +187,7 @@ TEST(GlassButtonWidget, EscapeOnAFocusedButtonClosesTheDialog) {
 }
 
 TEST(GlassButtonWidget, TheMnemonicClicksLikeAnimateClick) {
-  Fixture f;
+  Fixture f(false);
   ASSERT_TRUE(f.button);
   Signals s(f.button);
   QTest::keyClick(f.window.get(), Qt::Key_O, Qt::AltModifier);
@@ -180,25 +196,29 @@ TEST(GlassButtonWidget, TheMnemonicClicksLikeAnimateClick) {
   EXPECT_EQ(s.pressed, 1);
 }
 
-// Left press and release, in the main section (columns 0 .. width - 21) or the arrow zone.
+// Left press and release, in the main section (columns 0 .. width - 21) or the arrow zone. With
+// a menu, as on a QPushButton, the press opens it and nothing clicks; a split button clicks from
+// its main section and opens the menu from its arrow section, as QToolButton's MenuButtonPopup.
 TEST(GlassButtonWidget, SectionsClickAndOpenTheMenu) {
   struct Case {
     const char* name;
-    bool arrow, duo;
+    bool menu, arrow, duo;
     int pressX, releaseX;
     int clicks, menus;
   };
   const Case cases[]{
-      {"plain", false, false, 20, 20, 1, 0},
-      {"duo main", true, true, 20, 20, 1, 0},
-      {"duo arrow", true, true, 115, 115, 0, 1},
-      {"duo main to arrow", true, true, 20, 115, 1, 0},
-      {"duo arrow to main", true, true, 115, 20, 0, 0},
-      {"single arrow, main", true, false, 20, 20, 1, 1},
-      {"single arrow, across", true, false, 20, 115, 1, 0},
+      {"plain", false, false, false, 20, 20, 1, 0},
+      {"plain, arrow zone", false, true, false, 115, 115, 1, 0},
+      {"with a menu", true, false, false, 20, 20, 0, 1},
+      {"with a menu and an arrow, arrow zone", true, true, false, 115, 115, 0, 1},
+      {"split, main", true, true, true, 20, 20, 1, 0},
+      {"split, arrow", true, true, true, 115, 115, 0, 1},
+      {"split, main to arrow", true, true, true, 20, 115, 1, 0},
+      {"split, arrow to main", true, true, true, 115, 20, 0, 1},
+      {"split without a menu, arrow", false, true, true, 115, 115, 1, 0},
   };
   for (const Case& c : cases) {
-    Fixture f;
+    Fixture f(c.menu);
     ASSERT_TRUE(f.button);
     f.button->setArrow(c.arrow);
     f.button->setDuoStyle(c.duo);
@@ -212,7 +232,8 @@ TEST(GlassButtonWidget, SectionsClickAndOpenTheMenu) {
     Settle();
     EXPECT_EQ(s.clicked, c.clicks) << c.name;
     EXPECT_EQ(s.menus, c.menus) << c.name;
-    EXPECT_EQ(s.pressed, s.released) << c.name;
+    // As on a QPushButton, a press that opened the menu has no release of its own.
+    EXPECT_EQ(s.pressed, s.released + c.menus) << c.name;
     EXPECT_FALSE(f.button->isDown()) << c.name;
   }
 }
@@ -341,4 +362,87 @@ TEST(GlassButtonWidget, AccessibilityDescribesAPushButtonNamedByItsText) {
   ASSERT_NE(iface, nullptr);
   EXPECT_EQ(iface->role(), QAccessible::Button);
   EXPECT_EQ(iface->text(QAccessible::Name).toStdString(), "Open");
+  EXPECT_FALSE(iface->state().hasPopup);
+  EXPECT_FALSE(iface->state().defaultButton);
+  QMenu menu;
+  b.setMenu(&menu);
+  EXPECT_EQ(iface->role(), QAccessible::ButtonMenu);
+  EXPECT_TRUE(iface->state().hasPopup);
+  b.setDefault(true);
+  EXPECT_TRUE(iface->state().defaultButton);
+}
+
+// Return and Enter in a dialog, also from a line edit, click the default button: one made so,
+// or the first auto-default one (every push button in a dialog), also in a button box.
+TEST(GlassButtonWidget, ReturnInADialogClicksTheDefaultButton) {
+  struct Case {
+    const char* name;
+    bool buttonBox, explicitDefault;
+    Qt::Key key;
+  };
+  const Case cases[]{
+      {"auto-default, Return", false, false, Qt::Key_Return},
+      {"made default, Enter", false, true, Qt::Key_Enter},
+      {"in a button box, Return", true, false, Qt::Key_Return},
+  };
+  for (const Case& c : cases) {
+    QDialog dialog;
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* edit = new QLineEdit(&dialog);
+    layout->addWidget(edit);
+    auto* ok = new qv::GlassButton(QStringLiteral("OK"));
+    auto* other = new qv::GlassButton(QStringLiteral("Other"));
+    if (c.buttonBox) {
+      auto* box = new QDialogButtonBox(&dialog);
+      box->addButton(ok, QDialogButtonBox::AcceptRole);
+      QObject::connect(box, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+      layout->addWidget(box);
+    } else {
+      layout->addWidget(ok);
+      QObject::connect(ok, &QAbstractButton::clicked, &dialog, &QDialog::accept);
+    }
+    layout->addWidget(other);
+    if (c.explicitDefault) ok->setDefault(true);
+    int otherClicks = 0;
+    QObject::connect(other, &QAbstractButton::clicked, [&] { ++otherClicks; });
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    edit->setFocus();
+    EXPECT_TRUE(ok->autoDefault()) << c.name;
+    QTest::keyClick(edit, c.key);
+    EXPECT_FALSE(dialog.isVisible()) << c.name;
+    EXPECT_EQ(dialog.result(), QDialog::Accepted) << c.name;
+    EXPECT_EQ(otherClicks, 0) << c.name;
+  }
+}
+
+// Every property declared here is designable and has a signal, sent once on a real change only.
+TEST(GlassButtonWidget, EveryPropertySignalsItsChanges) {
+  qRegisterMetaType<Qt::Alignment>("Qt::Alignment");  // for the spy of its signal
+  qv::GlassButton b;
+  const QMetaObject* mo = b.metaObject();
+  ASSERT_GT(mo->propertyCount(), mo->propertyOffset());
+  for (int i = mo->propertyOffset(); i < mo->propertyCount(); ++i) {
+    const QMetaProperty p = mo->property(i);
+    ASSERT_TRUE(p.hasNotifySignal()) << p.name();
+    EXPECT_TRUE(p.isDesignable()) << p.name();
+    QSignalSpy spy(&b, p.notifySignal());
+    const QVariant before = p.read(&b);
+    QVariant changed;
+    switch (p.userType()) {
+      case QMetaType::QColor: changed = QColor(before.value<QColor>().rgb() ^ 0x00ffffffu); break;
+      case QMetaType::Bool: changed = !before.toBool(); break;
+      case QMetaType::Int: changed = before.toInt() + 3; break;
+      default:
+        if (p.isFlagType())  // the alignment
+          changed = QVariant::fromValue(Qt::Alignment(Qt::AlignRight));
+        else if (p.isEnumType())
+          changed = before.toInt() == 0 ? 1 : 0;
+    }
+    ASSERT_TRUE(changed.isValid()) << p.name();
+    ASSERT_TRUE(p.write(&b, changed)) << p.name();
+    EXPECT_EQ(spy.count(), 1) << p.name();
+    ASSERT_TRUE(p.write(&b, p.read(&b))) << p.name();
+    EXPECT_EQ(spy.count(), 1) << p.name() << ": written again unchanged";
+  }
 }

@@ -112,6 +112,8 @@ TEST(GlassButtonFace, OverAGlassPanelIsTheCoreControlsFaceByteForByte) {
     QFont font(QStringLiteral("Tahoma"));
     font.setPixelSize(11);
     b->setFont(font);
+    b->setTextColor(Qt::white);     // the core control's caption and glow, which the Qt class
+    b->setColorShadow(Qt::black);   // otherwise takes from the palette
     b->setGeometry(kButton);
     b->setArrow(c.arrow);
     b->setDuoStyle(c.arrow);
