@@ -31,6 +31,21 @@ double RelativeLuminance(const QColor& c) {
   return 0.2126 * linear(rgb.red()) + 0.7152 * linear(rgb.green()) + 0.0722 * linear(rgb.blue());
 }
 
+double Contrast(const QColor& a, const QColor& b) {
+  const double x = RelativeLuminance(a), y = RelativeLuminance(b);
+  return (std::max(x, y) + 0.05) / (std::min(x, y) + 0.05);
+}
+
+QColor ReadableOn(const QColor& ink, const QColor& toward, const QColor& background, double minimum) {
+  const QColor a = ink.toRgb(), b = toward.toRgb();
+  for (int step = 0; step <= 10; ++step) {
+    const auto mix = [step](int x, int y) { return x + (y - x) * step / 10; };
+    const QColor c(mix(a.red(), b.red()), mix(a.green(), b.green()), mix(a.blue(), b.blue()));
+    if (Contrast(c, background) >= minimum) return c;
+  }
+  return b;
+}
+
 TFont ToTFont(const QFont& font, const QColor& color) {
   TFont f;
   f.SetName(font.family().toStdString());

@@ -22,6 +22,13 @@ QColor ToQColor(TColor c);
 // weighted 0.2126, 0.7152 and 0.0722.
 double RelativeLuminance(const QColor& c);
 
+// The contrast of two colours, 1 .. 21: (lighter + 0.05) / (darker + 0.05) of their luminances.
+double Contrast(const QColor& a, const QColor& b);
+
+// ink, or the first colour on the way from it to toward (in tenths) that has a contrast of at
+// least minimum against background; toward when none has.
+QColor ReadableOn(const QColor& ink, const QColor& toward, const QColor& background, double minimum);
+
 // The font's family, pixel height and style, in colour.
 TFont ToTFont(const QFont& font, const QColor& color);
 

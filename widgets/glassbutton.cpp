@@ -53,9 +53,15 @@ TGlassFaceState GlassButtonPrivate::FaceState() {
   return s;
 }
 
+// The disabled caption is the palette's disabled ButtonText where that reads on the window
+// colour (3 : 1); a paler one (Fusion's light palette has #bebebe on #efefef, 1.75 : 1) is moved
+// toward the enabled caption until it does.
 QColor GlassButtonPrivate::Ink() const {
-  if (!q->isEnabled()) return q->palette().color(QPalette::Disabled, QPalette::ButtonText);
-  return textColor ? *textColor : q->palette().color(QPalette::ButtonText);
+  const QPalette& p = q->palette();
+  if (q->isEnabled()) return textColor ? *textColor : p.color(QPalette::ButtonText);
+  const QColor enabled = textColor ? *textColor : p.color(QPalette::Active, QPalette::ButtonText);
+  return detail::ReadableOn(p.color(QPalette::Disabled, QPalette::ButtonText), enabled,
+                            p.color(QPalette::Disabled, QPalette::Window), metrics::kMinCaptionContrast);
 }
 
 QColor GlassButtonPrivate::ShadowColor() const {

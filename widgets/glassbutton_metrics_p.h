@@ -14,5 +14,7 @@ constexpr int kPressShift = 1;
 constexpr int kVerticalMargin = 3;
 // The default icon size.
 constexpr int kIconSize = 16;
+// The least contrast of a caption against the window colour under it, disabled too.
+constexpr double kMinCaptionContrast = 3.0;
 
 }  // namespace qv::metrics

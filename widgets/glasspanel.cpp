@@ -4,6 +4,7 @@
 
 #include <QPaintEvent>
 
+#include <algorithm>
 #include <cstdint>
 
 #include "coretypes_p.h"
@@ -39,6 +40,34 @@ class GlassPanelPrivate {
 
 GlassPanel::GlassPanel(QWidget* parent) : QWidget(parent), d(new GlassPanelPrivate) {
   setAttribute(Qt::WA_OpaquePaintEvent);  // the gradient covers every pixel
+  UpdateButtonText();
+}
+
+// The buttons on the panel inherit a caption colour that reads on its gradient: white or black,
+// whichever contrasts more with the gradient's mean colour (the panel's window colour), and a
+// disabled one between the two that still reads (3.5 : 1).
+constexpr double kPanelDisabledContrast = 3.5;
+
+void GlassPanel::UpdateButtonText() {
+  const TColor colours[] = {d->core.Color1(), d->core.Color2(), d->core.Color3(), d->core.Color4()};
+  double r = 0, g = 0, b = 0;
+  for (const TColor c : colours) {
+    const QColor q = ToQColor(c);
+    r += q.redF() / 4, g += q.greenF() / 4, b += q.blueF() / 4;
+  }
+  const QColor mean = QColor::fromRgbF(static_cast<float>(r), static_cast<float>(g), static_cast<float>(b));
+  const QColor ink = detail::Contrast(Qt::white, mean) >= detail::Contrast(Qt::black, mean) ? QColor(Qt::white)
+                                                                                            : QColor(Qt::black);
+  // Halfway to the gradient, or nearer the ink where that would not read.
+  const QColor half((ink.red() + mean.red()) / 2, (ink.green() + mean.green()) / 2, (ink.blue() + mean.blue()) / 2);
+  const QColor disabled = detail::ReadableOn(half, ink, mean, kPanelDisabledContrast);
+  QPalette p = palette();
+  for (const QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+    p.setColor(g, QPalette::Window, mean);
+  p.setColor(QPalette::Active, QPalette::ButtonText, ink);
+  p.setColor(QPalette::Inactive, QPalette::ButtonText, ink);
+  p.setColor(QPalette::Disabled, QPalette::ButtonText, disabled);
+  setPalette(p);
 }
 
 GlassPanel::~GlassPanel() = default;
@@ -46,9 +75,12 @@ GlassPanel::~GlassPanel() = default;
 #define QV_PANEL_COLOR(get, set, Core)                                    \
   QColor GlassPanel::get() const { return ToQColor(d->core.Core()); }    \
   void GlassPanel::set(const QColor& c) {                                 \
+    if (ToTColor(c) == d->core.Core()) return;                            \
     d->core.Set##Core(ToTColor(c));                                       \
     d->stale = true;                                                      \
+    UpdateButtonText();                                                   \
     update();                                                             \
+    emit get##Changed(get());                                             \
   }
 
 QV_PANEL_COLOR(color1, setColor1, Color1)
@@ -61,15 +93,19 @@ QV_PANEL_COLOR(bottomColor, setBottomColor, BottomColor)
 
 bool GlassPanel::center() const { return d->core.Center(); }
 void GlassPanel::setCenter(bool on) {
+  if (on == d->core.Center()) return;
   d->core.SetCenter(on);
   d->stale = true;
   update();
+  emit centerChanged(on);
 }
 bool GlassPanel::bottomLine() const { return d->core.BottomLine(); }
 void GlassPanel::setBottomLine(bool on) {
+  if (on == d->core.BottomLine()) return;
   d->core.SetBottomLine(on);
   d->stale = true;
   update();
+  emit bottomLineChanged(on);
 }
 
 void GlassPanel::paintEvent(QPaintEvent* e) {

@@ -9,6 +9,8 @@
 #include <QMainWindow>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QToolBar>
 #include <QWindow>
 #include <QVBoxLayout>
@@ -25,6 +27,7 @@
 #include "glass_widgets.h"
 #include <QvControls/qvGlassButton.h>
 #include <QvControls/qvVistaPanel.h>
+#include "coretypes_p.h"
 #include "facepaint_p.h"
 
 using namespace qv;
@@ -241,6 +244,136 @@ TEST(GlassButtonFace, DisabledShowsTheDisabledColoursAndNoHover) {
   QEnterEvent enter(QPointF(20, 13), QPointF(20, 13), b->mapToGlobal(QPointF(20, 13)));
   QCoreApplication::sendEvent(b, &enter);
   EXPECT_EQ(FirstDifference(Shown(*b), disabled), "");
+}
+
+// ---------------------------------------------------------------------------------------------
+// Caption colours
+
+namespace {
+
+double Luminance(QRgb c) { return detail::RelativeLuminance(QColor(c)); }
+
+double Contrast(QRgb a, QRgb b) {
+  const double x = Luminance(a), y = Luminance(b);
+  return (std::max(x, y) + 0.05) / (std::min(x, y) + 0.05);
+}
+
+// The contrast of the caption's fully covered strokes against the face without the caption:
+// without a shadow only the strokes change pixels, and the strongest change is a stroke's core.
+double CaptionContrast(qv::GlassButton& b) {
+  b.setShadowStyle(qv::GlassButton::NoShadow);
+  const QString text = b.text();
+  const QImage with = Shown(b);
+  b.setText(QString());
+  const QImage without = Shown(b);
+  b.setText(text);
+  double best = 1;
+  for (int y = 0; y < with.height(); ++y)
+    for (int x = 0; x < with.width(); ++x) best = std::max(best, Contrast(with.pixel(x, y), without.pixel(x, y)));
+  return best;
+}
+
+// Pixels within 40 of a colour in every channel.
+int PixelsNear(const QImage& image, QColor c) {
+  int n = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) {
+      const QColor p = image.pixelColor(x, y);
+      n += std::abs(p.red() - c.red()) < 40 && std::abs(p.green() - c.green()) < 40 && std::abs(p.blue() - c.blue()) < 40;
+    }
+  return n;
+}
+
+QPalette DarkPalette() {
+  QPalette p;
+  p.setColor(QPalette::Window, QColor(53, 53, 53));
+  p.setColor(QPalette::Button, QColor(53, 53, 53));
+  p.setColor(QPalette::ButtonText, Qt::white);
+  p.setColor(QPalette::WindowText, Qt::white);
+  p.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(150, 150, 150));
+  return p;
+}
+
+}  // namespace
+
+// The caption reads (3 : 1 at least against the face under it, even without a shadow) in
+// Fusion's light palette and in a dark one, enabled and disabled.
+TEST(GlassButtonCaption, ReadsInLightAndDarkPalettesEnabledAndDisabled) {
+  const QPalette light = QStyleFactory::create(QStringLiteral("Fusion"))->standardPalette();
+  for (const QPalette& palette : {light, DarkPalette()})
+    for (const bool enabled : {true, false}) {
+      auto window = ShownWindow(160, 40);
+      ASSERT_TRUE(window);
+      window->setPalette(palette);
+      auto* b = new qv::GlassButton(QStringLiteral("Cancel"), window.get());
+      b->setGeometry(kButton);
+      b->setEnabled(enabled);
+      b->show();
+      b->clearFocus();
+      EXPECT_GE(CaptionContrast(*b), 3.0) << "window " << palette.color(QPalette::Window).name().toStdString()
+                                          << (enabled ? " enabled" : " disabled");
+    }
+}
+
+// By default the caption is the palette's ButtonText, which a style sheet's color: sets too; a
+// text colour, once set, wins over both.
+TEST(GlassButtonCaption, ComesFromThePaletteAStyleSheetOrTheTextColour) {
+  struct Case {
+    const char* name;
+    std::function<void(qv::GlassButton*)> set;
+    QColor expected;
+  };
+  const Case cases[]{
+      {"palette",
+       [](qv::GlassButton* b) {
+         QPalette p = b->palette();
+         p.setColor(QPalette::ButtonText, QColor(230, 0, 0));
+         b->setPalette(p);
+       },
+       QColor(230, 0, 0)},
+      {"style sheet", [](qv::GlassButton* b) { b->setStyleSheet(QStringLiteral("color: #00b000;")); }, QColor(0, 176, 0)},
+      {"text colour over a style sheet",
+       [](qv::GlassButton* b) {
+         b->setStyleSheet(QStringLiteral("color: #00b000;"));
+         b->setTextColor(QColor(0, 0, 230));
+       },
+       QColor(0, 0, 230)},
+  };
+  for (const Case& c : cases) {
+    auto window = ShownWindow(160, 40);
+    ASSERT_TRUE(window);
+    auto* b = new qv::GlassButton(QStringLiteral("IIIIII"), window.get());
+    b->setGeometry(kButton);
+    b->setShadowStyle(qv::GlassButton::NoShadow);
+    c.set(b);
+    b->show();
+    b->clearFocus();
+    EXPECT_GT(PixelsNear(Shown(*b), c.expected), 10) << c.name;
+    EXPECT_EQ(b->textColor().name().toStdString(), c.expected.name().toStdString()) << c.name;
+  }
+}
+
+// A panel gives the buttons on it a caption that reads on its gradient, unless a button has a
+// palette or a text colour of its own.
+TEST(GlassButtonCaption, APanelPicksTheCaptionForItsGradient) {
+  qv::GlassPanel panel;
+  auto* inherits = new qv::GlassButton(QStringLiteral("A"), &panel);
+  auto* own = new qv::GlassButton(QStringLiteral("B"), &panel);
+  QPalette p = own->palette();
+  p.setColor(QPalette::ButtonText, QColor(200, 100, 0));
+  own->setPalette(p);
+  for (const QColor c : {QColor(20, 30, 60), QColor(240, 240, 200)}) {
+    panel.setColor1(c);
+    panel.setColor2(c);
+    panel.setColor3(c.darker(110));
+    panel.setColor4(c.darker(120));
+    const QColor expected = c.lightness() < 128 ? QColor(Qt::white) : QColor(Qt::black);
+    EXPECT_EQ(inherits->textColor().name().toStdString(), expected.name().toStdString()) << c.name().toStdString();
+    EXPECT_EQ(own->textColor().name().toStdString(), "#c86400");
+    const QColor disabled = inherits->palette().color(QPalette::Disabled, QPalette::ButtonText);
+    EXPECT_NE(disabled, expected) << "the disabled caption differs";
+    EXPECT_GE(Contrast(disabled.rgb(), c.rgb()), 3.0) << c.name().toStdString();
+  }
 }
 
 // ---------------------------------------------------------------------------------------------
