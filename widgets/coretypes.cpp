@@ -9,7 +9,13 @@
 
 #include <vector>
 
+#include <QvControls/qthost.h>
+
 namespace qv::detail {
+
+void UseQtHost() {
+  [[maybe_unused]] static const bool installed = (InstallQtHost(), true);
+}
 
 TColor ToTColor(const QColor& c) {
   const QColor rgb = c.toRgb();

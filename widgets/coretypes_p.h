@@ -14,6 +14,10 @@
 
 namespace qv::detail {
 
+// Makes sure the Qt host serves the core's text and colours (a program that links the widgets
+// alone would otherwise not pull the host's installer in): installs it the first time.
+void UseQtHost();
+
 // TColor is 0x00BBGGRR; system colours are resolved first. Alpha is dropped.
 TColor ToTColor(const QColor& c);
 QColor ToQColor(TColor c);

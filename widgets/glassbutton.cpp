@@ -103,6 +103,7 @@ QSize GlassButtonPrivate::ContentSize() {
 }
 
 GlassButton::GlassButton(QWidget* parent) : QPushButton(parent), d(new GlassButtonPrivate(this)) {
+  detail::UseQtHost();
   // The face is composed over whatever Qt painted under the button; Qt paints no background of
   // the button's own (so a button grabbed alone shows nothing under it, and renders its
   // ancestors instead).

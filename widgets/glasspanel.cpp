@@ -39,6 +39,7 @@ class GlassPanelPrivate {
 };
 
 GlassPanel::GlassPanel(QWidget* parent) : QWidget(parent), d(new GlassPanelPrivate) {
+  detail::UseQtHost();
   setAttribute(Qt::WA_OpaquePaintEvent);  // the gradient covers every pixel
   UpdateButtonText();
 }

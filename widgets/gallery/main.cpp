@@ -1,5 +1,6 @@
-// Draws the README's gallery of qv::GlassButton: each state over a plain widget, a dark palette
-// and a qv::GlassPanel, enabled and disabled, at 1x, 2x and 1.5x.
+// Draws the README's gallery of qv::GlassButton: each state (the default button's among them)
+// over a plain widget in the light palette, a dark palette and a qv::GlassPanel, enabled and
+// disabled, at 1x, 2x and 1.5x.
 //   qvgallery OUT.png
 #include <QApplication>
 #include <QMenu>
@@ -45,6 +46,7 @@ const State kStates[] = {
     {"pressed", [](qv::GlassButton& b) { Press(b, 20); }},
     {"focused", [](qv::GlassButton& b) { b.setFocus(); }},
     {"checked", [](qv::GlassButton& b) { b.setCheckable(true); b.setChecked(true); }},
+    {"default", [](qv::GlassButton& b) { b.setDefault(true); }},
     {"arrow held", [](qv::GlassButton& b) { b.setArrow(true); b.setDuoStyle(true); Press(b, b.width() - 6); }},
 };
 
@@ -60,7 +62,8 @@ QWidget* Dark() {
   auto* w = new QWidget;
   QPalette p = w->palette();
   p.setColor(QPalette::Window, QColor(40, 44, 52));
-  p.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(110, 116, 128));
+  p.setColor(QPalette::ButtonText, QColor(235, 238, 242));
+  p.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(130, 136, 148));
   w->setPalette(p);
   w->setAutoFillBackground(true);
   return w;
