@@ -68,6 +68,35 @@ QColor ToQColor(TColor c) {
   return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
 }
 
+// Text is shaped in runs of at most kRunBytes bytes: shaping holds tens of bytes per character
+// for the whole string it is given, so a caption of megabytes would otherwise take gigabytes for
+// a moment. A shorter text is one run, shaped whole. A longer one ends each run after its last
+// space, if that lies in the run's second half, or else before the last character that starts
+// within kRunBytes; runs are measured and drawn one after the other, each at the sum of the
+// widths before it, so such a text may differ from one shaped whole only by the kerning across
+// the joints.
+constexpr std::size_t kRunBytes = 4096;
+
+// Calls f(run) with each run of the UTF-8 text in order, until f returns false.
+template <typename F>
+void ForEachRun(std::string_view text, F&& f) {
+  while (!text.empty()) {
+    std::size_t n = text.size();
+    if (n > kRunBytes) {
+      const std::size_t space = text.rfind(' ', kRunBytes - 1);
+      if (space != std::string_view::npos && space >= kRunBytes / 2) {
+        n = space + 1;
+      } else {
+        // A byte 10xxxxxx continues a UTF-8 sequence: back up to the start of the character.
+        n = kRunBytes;
+        while (n > kRunBytes - 4 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
+      }
+    }
+    if (!f(QString::fromUtf8(text.data(), static_cast<qsizetype>(n)))) return;
+    text.remove_prefix(n);
+  }
+}
+
 // The extents measured and the coverage drawn, by font and text. A face asks for the same
 // caption's extent on every paint (its layout, then each TextOut), and shaping the text is most of
 // the cost. An extent depends only on the font's name, height and style and on the text (the rest
@@ -193,8 +222,12 @@ TTextCache& TextCache() {
 TTextEntry& Lookup(const TFont& font, const std::string& text) {
   if (TTextEntry* e = TextCache().Find(font, text)) return *e;
   const QFontMetrics fm(ToQFont(font, true));
-  const TSize extent{fm.horizontalAdvance(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()))),
-                     fm.ascent() + fm.descent()};
+  std::int64_t width = 0;
+  ForEachRun(text, [&](const QString& run) {
+    width += fm.horizontalAdvance(run);
+    return true;
+  });
+  const TSize extent{SaturateInt(width), fm.ascent() + fm.descent()};
   return TextCache().Add(font, text, extent);
 }
 
@@ -223,8 +256,13 @@ void Rasterise(TTextEntry& e, const TFont& font) {
   p.setFont(qf);
   p.setPen(QColor(0, 0, 0, 255));
   p.setRenderHint(QPainter::TextAntialiasing, true);
-  p.drawText(QPointF(e.Margin, e.Margin + QFontMetrics(qf).ascent()),
-             QString::fromUtf8(e.Text.data(), static_cast<qsizetype>(e.Text.size())));
+  const QFontMetrics fm(qf);
+  std::int64_t x = e.Margin;
+  ForEachRun(e.Text, [&](const QString& run) {
+    p.drawText(QPointF(static_cast<double>(x), e.Margin + fm.ascent()), run);
+    x += fm.horizontalAdvance(run);
+    return true;
+  });
   p.end();
   // QImage's size queries are calls into Qt: taken once, not per pixel.
   const int cw = coverage.width(), ch = coverage.height();
@@ -364,9 +402,10 @@ void QtDrawText(TBitmap& bmp, const TFont& Font, const std::string& text, std::i
     return;
   }
   const QFont font = ToQFont(Font, !mono);
-  const QString str = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+  const QFontMetrics fm(font);
   const QRect qclip(clip.Left, clip.Top, clip.Width(), clip.Height());
-  // Paints onto an image whose pixel (0, 0) is device pixel `topLeft`.
+  // Paints onto an image whose pixel (0, 0) is device pixel `topLeft`: the runs that may reach
+  // into the clip (within a cell height of it, for overhangs), up to the first beyond it.
   auto paint = [&](QImage& image, QPoint topLeft) {
     QPainter p(&image);
     p.translate(-topLeft);
@@ -374,7 +413,16 @@ void QtDrawText(TBitmap& bmp, const TFont& Font, const std::string& text, std::i
     p.setFont(font);
     p.setPen(ToQColor(Font.Color()));
     p.setRenderHint(QPainter::TextAntialiasing, !mono);
-    p.drawText(QPointF(static_cast<double>(dx), static_cast<double>(dy + QFontMetrics(font).ascent())), str);
+    const std::int64_t margin = fm.ascent() + fm.descent();
+    std::int64_t x = dx;
+    ForEachRun(text, [&](const QString& run) {
+      if (x - margin > clip.Right) return false;
+      const int w = fm.horizontalAdvance(run);
+      if (x + w + margin >= clip.Left)
+        p.drawText(QPointF(static_cast<double>(x), static_cast<double>(dy + fm.ascent())), run);
+      x += w;
+      return true;
+    });
   };
 
   // Monochrome: draw on a 24-bit copy of the clip area and bring the result back.
