@@ -2,7 +2,11 @@
 // program starts.
 #include <QvControls/qthost.h>
 
+#include <QApplication>
+#include <QThread>
 #include <QWidget>
+
+#include <atomic>
 
 #include <QvControls/host.h>
 
@@ -13,9 +17,23 @@ namespace qv {
 
 namespace {
 
+// Widgets exist only in the thread of the QApplication. A control that asks for its window
+// anywhere else gets none (a QWidget made there would corrupt the application's widget
+// structures); the first such request says so.
+bool WindowsAvailable() {
+  QCoreApplication* app = QCoreApplication::instance();
+  if (qobject_cast<QApplication*>(app) && QThread::currentThread() == app->thread()) return true;
+  static std::atomic<bool> warned{false};
+  if (!warned.exchange(true))
+    qWarning("QvControls: controls get no window outside the thread of the QApplication; "
+             "this control and any other made there stay without one");
+  return false;
+}
+
 class TQtHost final : public THost {
  public:
   std::unique_ptr<TWindow> CreateWindow(TWinControl& Control) override {
+    if (!WindowsAvailable()) return nullptr;
     return std::make_unique<TQvWidget>(&Control);
   }
   void SetTabChain(const std::vector<TWinControl*>& TabOrder) override { SetQtTabChain(TabOrder); }
