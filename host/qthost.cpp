@@ -15,25 +15,25 @@
 
 namespace qv {
 
-namespace {
-
-// Widgets exist only in the thread of the QApplication. A control that asks for its window
-// anywhere else gets none (a QWidget made there would corrupt the application's widget
-// structures); the first such request says so.
-bool WindowsAvailable() {
+// Widgets exist only in the thread of a QApplication. A control that asks for its window, or a
+// menu that asks to open, anywhere else gets none (a QWidget made there would corrupt the
+// application's widget structures); the first such request says so.
+bool QtWindowsAvailable() {
   QCoreApplication* app = QCoreApplication::instance();
   if (qobject_cast<QApplication*>(app) && QThread::currentThread() == app->thread()) return true;
   static std::atomic<bool> warned{false};
   if (!warned.exchange(true))
-    qWarning("QvControls: controls get no window outside the thread of the QApplication; "
-             "this control and any other made there stay without one");
+    qWarning("QvControls: no windows or menus outside the thread of the QApplication; "
+             "the controls made there stay without windows and their menus do not open");
   return false;
 }
+
+namespace {
 
 class TQtHost final : public THost {
  public:
   std::unique_ptr<TWindow> CreateWindow(TWinControl& Control) override {
-    if (!WindowsAvailable()) return nullptr;
+    if (!QtWindowsAvailable()) return nullptr;
     return std::make_unique<TQvWidget>(&Control);
   }
   void SetTabChain(const std::vector<TWinControl*>& TabOrder) override { SetQtTabChain(TabOrder); }

@@ -15,6 +15,7 @@
 
 #include <QvControls/forms.h>
 #include <QvControls/graphics.h>
+#include <QvControls/menus.h>
 #include <QvControls/qvGlassButton.h>
 
 using namespace qv;
@@ -98,8 +99,9 @@ TEST(TextThreads, WorkersDrawTextWhileTheGuiThreadPaints) {
   for (int i = 0; i < kTexts; ++i) EXPECT_EQ(Draw(TextOf(i), -12 - i % 3), reference[static_cast<std::size_t>(i)]);
 }
 
-// Controls made in a worker get no window (Widget() stays null however it is asked for), the
-// first of them says so in one warning, and they still paint their surfaces there.
+// Controls made in a worker get no window (Widget() stays null however it is asked for) and their
+// menus do not open; the first of them says so in one warning, and they still paint their
+// surfaces there.
 TEST(TextThreads, AControlMadeOffTheGuiThreadGetsNoWindowAndSaysSoOnce) {
   const QtMessageHandler previous = qInstallMessageHandler(KeepWarnings);
   std::vector<std::string> problems;
@@ -116,6 +118,11 @@ TEST(TextThreads, AControlMadeOffTheGuiThreadGetsNoWindowAndSaysSoOnce) {
       if (form.Widget() || b->Widget() || form.Window() || b->Window()) problems.push_back("a window was made");
       b->UpdateSurface(true);
       if (b->Surface().Width() != 120) problems.push_back("the button was not painted");
+      TPopupMenu menu(&form);
+      auto* item = new TMenuItem(&menu);
+      item->SetCaption("Item");
+      menu.Items()->Add(item);
+      menu.Popup(10, 10);  // returns at once, no menu shown
     }
   });
   worker.join();
