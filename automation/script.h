@@ -4,7 +4,9 @@
 //   focus CONTROL | resize W H | set CONTROL.PROPERTY VALUE
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace qv {
@@ -21,7 +23,23 @@ struct TScriptCommand {
   std::string Value;       // Set: the value as written in a form description
 };
 
-// Throws EReadError naming the line and what was expected.
+// Reads a script one command at a time, so that a long script costs its text and one command:
+// the driver checks the whole script with one reader before the form is shown, and runs it with
+// another. The text must outlive the reader.
+class TScriptReader {
+ public:
+  explicit TScriptReader(std::string_view Text) : FText(Text) {}
+  // The next command into Command; false after the last one. Throws EReadError naming the line
+  // and what was expected.
+  bool Next(TScriptCommand& Command);
+
+ private:
+  std::string_view FText;
+  std::size_t FPos = 0;
+  int FLine = 0;
+};
+
+// Every command of a script, read with a TScriptReader; throws its EReadError.
 std::vector<TScriptCommand> ParseScript(const std::string& Text);
 
 }  // namespace qv

@@ -251,10 +251,12 @@ void TWinControl::HandleNeeded() {
 
 // Makes the window of this control and of each windowed control below it that has none, each
 // given the state its control holds: parent, bounds, enabled, tab stop, cursor and hint, then
-// (inside a parent) its visibility. The parent's window, if any, is already there.
+// (inside a parent) its visibility. The parent's window, if any, is already there. When the host
+// gives none, the control and the controls below it stay without windows.
 void TWinControl::CreateWindows() {
   if (!FWindow) {
     FWindow = Host()->CreateWindow(*this);
+    if (!FWindow) return;
     if (FParent) FWindow->SetParent(FParent, BoundsRect());
     ApplyBounds();
     if (!FEnabled) FWindow->SetEnabled(false);

@@ -335,4 +335,13 @@ TValue ParseValue(const std::string& Text, int Line) {
   return v;
 }
 
+std::string MessageEcho(std::string_view text) {
+  std::size_t chars = 0, cut = 0;
+  // A character starts at every byte that does not continue a UTF-8 sequence (10xxxxxx).
+  for (; cut < text.size(); ++cut)
+    if ((static_cast<unsigned char>(text[cut]) & 0xC0) != 0x80 && chars++ == kMaxEchoChars) break;
+  if (cut == text.size()) return std::string(text);
+  return std::string(text.substr(0, cut)) + "\xE2\x80\xA6 (" + std::to_string(text.size()) + " bytes)";  // U+2026 …
+}
+
 }  // namespace qv

@@ -97,11 +97,11 @@ class TReader {
       const int headerLine = P.CurLine();
       const std::string word = P.Ident(false);
       if (SameText(word, "inherited") || SameText(word, "inline")) P.Fail("inherited objects are not supported");
-      if (!SameText(word, "object")) P.Fail("expected 'object', found '" + word + "'");
+      if (!SameText(word, "object")) P.Fail("expected 'object', found '" + MessageEcho(word) + "'");
       std::string name, className;
       Header(name, className);
       if (!SameText(className, Root.ClassName()))
-        P.Fail(std::string("expected an object of class ") + Root.ClassName() + ", found " + className);
+        P.Fail(std::string("expected an object of class ") + Root.ClassName() + ", found " + MessageEcho(className));
       const TClassInfo* info = FindClassInfo(Root.ClassName());
       if (!info) P.Fail(std::string("class ") + Root.ClassName() + " is not registered");
       if (!name.empty()) Root.SetName(name);
@@ -145,7 +145,7 @@ class TReader {
     } else {
       // Only the end of the line may follow a class name alone (a stray byte would otherwise
       // make the name before it read as the class).
-      if (!P.AtEnd() && P.Cur() != '\n') P.Fail("expected ':' or the end of the line after '" + first + "', found " + P.DescribeChar());
+      if (!P.AtEnd() && P.Cur() != '\n') P.Fail("expected ':' or the end of the line after '" + MessageEcho(first) + "', found " + P.DescribeChar());
       className = std::move(first);
     }
   }
@@ -154,7 +154,7 @@ class TReader {
     for (;;) {
       P.SkipSpace();
       if (P.AtEnd())
-        P.Fail("unexpected end of the input: 'end' missing for object " + (name.empty() ? info.Name : name) +
+        P.Fail("unexpected end of the input: 'end' missing for object " + (name.empty() ? info.Name : MessageEcho(name)) +
                " (line " + std::to_string(startLine) + ")");
       if (!P.AtIdent()) P.Fail("expected a property, 'object' or 'end', found " + P.Describe());
       const int line = P.CurLine();
@@ -178,11 +178,11 @@ class TReader {
     std::string name, className;
     Header(name, className);
     const TClassInfo* info = FindClassInfo(className);
-    if (!info) P.Fail("unknown class " + className);
+    if (!info) P.Fail("unknown class " + MessageEcho(className));
     if (!info->Create) P.Fail(info->Name + " cannot be created inside a description");
     if (!parentInfo.AddChild) P.Fail(parentInfo.Name + " cannot hold other objects");
     if (!name.empty() && (Names.Find(name) || SameText(name, Root.Name())))
-      P.Fail("duplicate component name " + name);
+      P.Fail("duplicate component name " + MessageEcho(name));
     if (Created.size() >= kMaxComponents) P.Fail("more than " + std::to_string(kMaxComponents) + " objects");
     P.ExpectEol("the object's class");
     TComponent* c = nullptr;
@@ -197,18 +197,18 @@ class TReader {
     } catch (const EReadError&) {
       throw;
     } catch (const std::bad_alloc&) {
-      throw EReadError(line, className + ": out of memory");
+      throw EReadError(line, MessageEcho(className) + ": out of memory");
     } catch (const std::exception& e) {
-      throw EReadError(line, className + " " + name + ": " + e.what());
+      throw EReadError(line, MessageEcho(className) + " " + MessageEcho(name) + ": " + e.what());
     }
     Body(*c, *info, depth, line, name);
   }
 
   void Property(TComponent& c, const TClassInfo& info, const std::string& name, int line) {
     const TPropInfo* prop = info.FindProp(name);
-    if (!prop) P.Fail(info.Name + " has no property " + name);
+    if (!prop) P.Fail(info.Name + " has no property " + MessageEcho(name));
     P.SkipBlanks();
-    if (P.AtEnd() || P.Cur() != '=') P.Fail("expected '=' after " + name + ", found " + P.Describe());
+    if (P.AtEnd() || P.Cur() != '=') P.Fail("expected '=' after " + MessageEcho(name) + ", found " + P.Describe());
     P.Next();
     TValue value = P.Value();
     P.ExpectEol("the value");
@@ -235,7 +235,7 @@ class TReader {
       if (!r.Target.empty()) {
         target = Names.Find(r.Target);
         if (!target && SameText(r.Target, Root.Name())) target = &Root;
-        if (!target) throw EReadError(r.Line, r.Prop + ": no component named " + r.Target);
+        if (!target) throw EReadError(r.Line, r.Prop + ": no component named " + MessageEcho(r.Target));
       }
       try {
         r.SetRef(*r.Component, target);

@@ -15,7 +15,7 @@ std::string Describe(const TValue& v) {
   switch (v.Kind) {
     case TValue::vaInt: return "the number " + std::to_string(v.Int);
     case TValue::vaString: return "a string";
-    case TValue::vaIdent: return "'" + v.Str + "'";
+    case TValue::vaIdent: return "'" + MessageEcho(v.Str) + "'";
     case TValue::vaSet: return "a set";
     case TValue::vaList: return "a list";
     case TValue::vaBinary: return "hex data";
@@ -64,7 +64,7 @@ TCursor ExpectCursor(const TValue& v) {
   if (v.Kind == TValue::vaIdent) {
     for (const TCursorName& c : kCursors)
       if (SameText(v.Str, c.Name)) return c.Value;
-    throw EPropertyError("unknown cursor '" + v.Str + "'");
+    throw EPropertyError("unknown cursor '" + MessageEcho(v.Str) + "'");
   }
   if (v.Kind != TValue::vaInt) Expected("a cursor", v);
   return static_cast<TCursor>(ExpectInt(v, std::numeric_limits<TCursor>::min(), std::numeric_limits<TCursor>::max()));
@@ -111,7 +111,7 @@ std::uint64_t ExpectSet(const TValue& v, const std::vector<std::string>& names) 
   for (const std::string& item : v.Set) {
     std::size_t i = 0;
     while (i < names.size() && !SameText(item, names[i])) ++i;
-    if (i == names.size()) throw EPropertyError("unknown set element '" + item + "' (expected " + JoinNames(names) + ")");
+    if (i == names.size()) throw EPropertyError("unknown set element '" + MessageEcho(item) + "' (expected " + JoinNames(names) + ")");
     bits |= std::uint64_t{1} << i;
   }
   return bits;
@@ -121,7 +121,7 @@ TColor ExpectColor(const TValue& v) {
   if (v.Kind == TValue::vaIdent) {
     TColor c;
     if (IdentToColor(v.Str, c)) return c;
-    throw EPropertyError("unknown colour '" + v.Str + "'");
+    throw EPropertyError("unknown colour '" + MessageEcho(v.Str) + "'");
   }
   // A TColor is 32 bits: -2147483648 to 4294967295 (0xFF00000F may be written either way).
   if (v.Kind != TValue::vaInt) Expected("a colour", v);
@@ -133,7 +133,7 @@ std::uint8_t ExpectCharset(const TValue& v) {
   if (v.Kind == TValue::vaIdent) {
     for (const TCharsetName& c : kCharsets)
       if (SameText(v.Str, c.Name)) return c.Value;
-    throw EPropertyError("unknown character set '" + v.Str + "'");
+    throw EPropertyError("unknown character set '" + MessageEcho(v.Str) + "'");
   }
   if (v.Kind != TValue::vaInt) Expected("a character set", v);
   return static_cast<std::uint8_t>(ExpectInt(v, 0, 255));

@@ -2,6 +2,7 @@
 // the real event path, traces the controls' events and writes the screenshot and the dump.
 #include "driver.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -42,6 +43,12 @@ std::string ReadText(const std::string& path, std::string& text) {
     in = &file;
   }
   text.clear();
+  // A file of known size is read into room made once (growing by doubling would hold the old
+  // and the new copy for a moment, half as much again as the text).
+  if (path != "-" && std::filesystem::is_regular_file(path, ec)) {
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    if (!ec) text.reserve(static_cast<std::size_t>(std::min<std::uintmax_t>(size, kMaxDescriptionSize + 1)));
+  }
   std::vector<char> chunk(std::size_t{1} << 16);
   while (in->read(chunk.data(), static_cast<std::streamsize>(chunk.size())) || in->gcount() > 0) {
     text.append(chunk.data(), static_cast<std::size_t>(in->gcount()));
@@ -87,14 +94,14 @@ void TraceButtons(TForm& form) {
 
 void SetProperty(TForm& form, const TScriptCommand& c) {
   TComponent* target = c.Control == form.Name() ? &form : form.FindComponent(c.Control);
-  if (!target) throw EReadError(c.Line, "no component named '" + c.Control + "'");
+  if (!target) throw EReadError(c.Line, "no component named '" + MessageEcho(c.Control) + "'");
   const TClassInfo* info = ClassInfoOf(*target);
   const TPropInfo* prop = info ? info->FindProp(c.Property) : nullptr;
-  if (!prop) throw EReadError(c.Line, "'" + c.Control + "' has no property '" + c.Property + "'");
+  if (!prop) throw EReadError(c.Line, "'" + MessageEcho(c.Control) + "' has no property '" + MessageEcho(c.Property) + "'");
   try {
     if (prop->IsReference) {
       TComponent* ref = c.Value == "nil" ? nullptr : form.FindComponent(c.Value);
-      if (!ref && c.Value != "nil") throw EReadError(c.Line, "no component named '" + c.Value + "'");
+      if (!ref && c.Value != "nil") throw EReadError(c.Line, "no component named '" + MessageEcho(c.Value) + "'");
       prop->SetRef(*target, ref);
     } else {
       prop->Set(*target, ParseValue(c.Value, c.Line));
@@ -118,7 +125,7 @@ void RunCommand(TForm& form, const TScriptCommand& c) {
     case TScriptCommand::KeyUp: SendKey(form, TKeyAction::Release, static_cast<std::uint16_t>(c.KeyCode)); break;
     case TScriptCommand::Focus: {
       auto* w = dynamic_cast<TWinControl*>(form.FindComponent(c.Control));
-      if (!w) throw EReadError(c.Line, "no windowed control named '" + c.Control + "'");
+      if (!w) throw EReadError(c.Line, "no windowed control named '" + MessageEcho(c.Control) + "'");
       w->SetFocus();
       break;
     }
@@ -168,9 +175,11 @@ int RunDriver(const TDriverOptions& o) {
       return 2;
     }
   }
-  std::vector<TScriptCommand> script;
+  // The script is checked here and read again as it runs: only its text is held, not its commands.
   try {
-    script = ParseScript(scriptText);
+    TScriptReader check(scriptText);
+    for (TScriptCommand c; check.Next(c);) {
+    }
   } catch (const EReadError& e) {
     std::fprintf(stderr, "%s: %s\n", o.Events.c_str(), e.what());
     return 2;
@@ -196,7 +205,8 @@ int RunDriver(const TDriverOptions& o) {
 
   int status = 0;
   try {
-    for (const TScriptCommand& c : script) RunCommand(*form, c);
+    TScriptReader script(scriptText);
+    for (TScriptCommand c; script.Next(c);) RunCommand(*form, c);
   } catch (const EReadError& e) {
     std::fprintf(stderr, "%s: %s\n", o.Events.c_str(), e.what());
     status = 2;

@@ -43,7 +43,7 @@ TMenuItem* FindItem(TMenuItem& parent, quintptr id) {
 
 TMenuItem* RunQtPopup(TPopupMenu& Menu, int X, int Y, const std::shared_ptr<bool>& alive,
                       std::function<void()>& close) {
-  if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return nullptr;
+  if (!QtWindowsAvailable()) return nullptr;
   QMenu menu;
   Build(menu, *Menu.Items());
   menu.ensurePolished();

@@ -2,7 +2,11 @@
 // program starts.
 #include <QvControls/qthost.h>
 
+#include <QApplication>
+#include <QThread>
 #include <QWidget>
+
+#include <atomic>
 
 #include <QvControls/host.h>
 
@@ -11,11 +15,25 @@
 
 namespace qv {
 
+// Widgets exist only in the thread of a QApplication. A control that asks for its window, or a
+// menu that asks to open, anywhere else gets none (a QWidget made there would corrupt the
+// application's widget structures); the first such request says so.
+bool QtWindowsAvailable() {
+  QCoreApplication* app = QCoreApplication::instance();
+  if (qobject_cast<QApplication*>(app) && QThread::currentThread() == app->thread()) return true;
+  static std::atomic<bool> warned{false};
+  if (!warned.exchange(true))
+    qWarning("QvControls: no windows or menus outside the thread of the QApplication; "
+             "the controls made there stay without windows and their menus do not open");
+  return false;
+}
+
 namespace {
 
 class TQtHost final : public THost {
  public:
   std::unique_ptr<TWindow> CreateWindow(TWinControl& Control) override {
+    if (!QtWindowsAvailable()) return nullptr;
     return std::make_unique<TQvWidget>(&Control);
   }
   void SetTabChain(const std::vector<TWinControl*>& TabOrder) override { SetQtTabChain(TabOrder); }

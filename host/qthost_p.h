@@ -13,6 +13,10 @@ namespace qv {
 
 class TWinControl;
 
+// qthost.cpp: true in the thread of the QApplication, the only one where windows and menus are
+// made; elsewhere (or without a QApplication) false, and the first time a qWarning.
+bool QtWindowsAvailable();
+
 // palette.cpp: the palette's colour for system colour index, false without a GUI application
 // or when the palette has no matching role.
 bool PaletteSystemColor(int index, TColor& rgb);

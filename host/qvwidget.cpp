@@ -13,6 +13,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <atomic>
 
 #include <QvControls/application.h>
 #include <QvControls/forms.h>
@@ -42,10 +43,11 @@ bool ToButton(Qt::MouseButton b, TMouseButton& out) {
 }  // namespace
 
 namespace {
-int gLiveWidgets = 0;
+// Read by the text caches of every thread; changed in the GUI thread only.
+std::atomic<int> gLiveWidgets{0};
 }  // namespace
 
-int LiveWindowCount() { return gLiveWidgets; }
+int LiveWindowCount() { return gLiveWidgets.load(std::memory_order_relaxed); }
 
 TQvWidget::TQvWidget(TWinControl* control) : FControl(control) {
   ++gLiveWidgets;

@@ -8,11 +8,13 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <limits>
 #include <list>
+#include <mutex>
 #include <string_view>
 #include <unordered_map>
 
@@ -68,14 +70,43 @@ QColor ToQColor(TColor c) {
   return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
 }
 
+// Text is shaped in runs of at most kRunBytes bytes: shaping holds tens of bytes per character
+// for the whole string it is given, so a caption of megabytes would otherwise take gigabytes for
+// a moment. A shorter text is one run, shaped whole. A longer one ends each run after its last
+// space, if that lies in the run's second half, or else before the last character that starts
+// within kRunBytes; runs are measured and drawn one after the other, each at the sum of the
+// widths before it, so such a text may differ from one shaped whole only by the kerning across
+// the joints.
+constexpr std::size_t kRunBytes = 4096;
+
+// Calls f(run) with each run of the UTF-8 text in order, until f returns false.
+template <typename F>
+void ForEachRun(std::string_view text, F&& f) {
+  while (!text.empty()) {
+    std::size_t n = text.size();
+    if (n > kRunBytes) {
+      const std::size_t space = text.rfind(' ', kRunBytes - 1);
+      if (space != std::string_view::npos && space >= kRunBytes / 2) {
+        n = space + 1;
+      } else {
+        // A byte 10xxxxxx continues a UTF-8 sequence: back up to the start of the character.
+        n = kRunBytes;
+        while (n > kRunBytes - 4 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
+      }
+    }
+    if (!f(QString::fromUtf8(text.data(), static_cast<qsizetype>(n)))) return;
+    text.remove_prefix(n);
+  }
+}
+
 // The extents measured and the coverage drawn, by font and text. A face asks for the same
 // caption's extent on every paint (its layout, then each TextOut), and shaping the text is most of
 // the cost. An extent depends only on the font's name, height and style and on the text (the rest
 // of TFont does not reach the QFont), and on the fonts the application has: the cache is emptied
-// when the font database changes or the application object goes away. Used from the GUI thread
-// only. Each entry also keeps the text's antialiased coverage once it has been drawn: a face
-// draws the same caption twice per paint (its shadow mask and the face) and again on every
-// repaint, and rasterising it through QPainter is most of a paint's cost.
+// when the font database changes or the application object goes away. Each entry also keeps the
+// text's antialiased coverage once it has been drawn: a face draws the same caption twice per
+// paint (its shadow mask and the face) and again on every repaint, and rasterising it through
+// QPainter is most of a paint's cost.
 struct TTextEntry {
   std::string Name;
   int Height;
@@ -90,7 +121,38 @@ struct TTextEntry {
   std::vector<std::uint8_t> Ink;
 };
 
-std::uint64_t gRasterisations = 0;
+std::atomic<std::uint64_t> gRasterisations{0};  // in every thread
+
+// What the caches hold goes stale when the font database changes or the application object
+// goes away (or another takes its place): each of these counts one more generation, and a cache
+// of an older generation is emptied before it is used. The count is the only thing the
+// application's signals reach, so an application object that outlives the caches (a static one,
+// destroyed after them) never calls into one.
+std::atomic<std::uint64_t> gGeneration{0};
+std::atomic<QCoreApplication*> gWatched{nullptr};
+std::mutex gWatchLock;  // one thread connects to a new application object
+
+// The current generation, once the current application object is watched.
+std::uint64_t Generation() {
+  QCoreApplication* app = QCoreApplication::instance();
+  if (gWatched.load(std::memory_order_acquire) != app) {
+    const std::lock_guard<std::mutex> lock(gWatchLock);
+    if (gWatched.load(std::memory_order_relaxed) != app) {
+      // Direct connections: the signals run the count in the thread that sends them.
+      auto stale = [] { gGeneration.fetch_add(1, std::memory_order_acq_rel); };
+      if (auto* gui = qobject_cast<QGuiApplication*>(app))
+        QObject::connect(gui, &QGuiApplication::fontDatabaseChanged, gui, stale, Qt::DirectConnection);
+      if (app)
+        QObject::connect(app, &QObject::destroyed, app, [stale] {
+          gWatched.store(nullptr, std::memory_order_release);
+          stale();
+        }, Qt::DirectConnection);
+      gWatched.store(app, std::memory_order_release);
+      stale();
+    }
+  }
+  return gGeneration.load(std::memory_order_acquire);
+}
 
 // The entries used last come first; the one used longest ago goes when the cache is full. It
 // holds room for two texts per window (a caption, and a second one such as a hint or another
@@ -99,6 +161,7 @@ std::uint64_t gRasterisations = 0;
 class TTextCache {
  public:
   TTextEntry* Find(const TFont& font, const std::string& text) {
+    Sync();
     const TKeyView key{font.Name(), font.Height(), font.Style(), text};
     // A face asks for its caption several times a paint (its layout, then each TextOut): the
     // entry used last, at the front, is compared before anything is hashed.
@@ -110,12 +173,12 @@ class TTextCache {
   }
 
   TTextEntry& Add(const TFont& font, const std::string& text, TSize extent) {
-    Watch();
+    Sync();
     FEntries.push_front(TTextEntry{font.Name(), font.Height(), font.Style(), text, extent, false, 0, QRect(), {}});
-    FIndex[KeyOf(FEntries.front())] = FEntries.begin();
+    FIndex[ViewOf(FEntries.front())] = FEntries.begin();
     const std::size_t room = kMinEntries + 2 * static_cast<std::size_t>(std::max(0, LiveWindowCount()));
     while (FEntries.size() > room) {
-      FIndex.erase(KeyOf(FEntries.back()));
+      FIndex.erase(ViewOf(FEntries.back()));
       FEntries.pop_back();
     }
     return FEntries.front();
@@ -124,68 +187,43 @@ class TTextCache {
  private:
   static constexpr std::size_t kMinEntries = 32;
 
-  struct TKey {
-    std::string Name;
-    int Height;
-    TFontStyles Style;
-    std::string Text;
-  };
-  // A key looked up without copying its strings: the font's name and the text as they are.
+  // An entry's key, or one looked up, without copying its strings: the index's keys view the
+  // strings of their own entries (a list node stays where it is until it is erased).
   struct TKeyView {
     std::string_view Name;
     int Height;
     TFontStyles Style;
     std::string_view Text;
-    TKeyView(const TKey& k) : Name(k.Name), Height(k.Height), Style(k.Style), Text(k.Text) {}
-    TKeyView(std::string_view name, int height, TFontStyles style, std::string_view text)
-        : Name(name), Height(height), Style(style), Text(text) {}
     bool operator==(const TKeyView&) const = default;
   };
-  // Hash and equality take keys and views alike (a lookup by view finds the key).
   struct THash {
-    using is_transparent = void;
     std::size_t operator()(const TKeyView& k) const {
       const std::hash<std::string_view> h;
       return h(k.Text) ^ (h(k.Name) * 31) ^ (static_cast<std::size_t>(k.Height) * 131) ^
              (static_cast<std::size_t>(k.Style) * 8191);
     }
   };
-  struct TEqual {
-    using is_transparent = void;
-    bool operator()(const TKeyView& a, const TKeyView& b) const { return a == b; }
-  };
-  static TKey KeyOf(const TTextEntry& e) { return TKey{e.Name, e.Height, e.Style, e.Text}; }
   static TKeyView ViewOf(const TTextEntry& e) { return TKeyView{e.Name, e.Height, e.Style, e.Text}; }
 
-  void Clear() {
+  // Empties the cache when what it holds has gone stale.
+  void Sync() {
+    const std::uint64_t generation = Generation();
+    if (generation == FGeneration) return;
     FIndex.clear();
     FEntries.clear();
-  }
-
-  // Connects the emptying to the current application object, once per object.
-  void Watch() {
-    auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
-    if (app == FWatched) return;
-    Clear();
-    FWatched = app;
-    auto clear = [this] { Clear(); };
-    // Both connections go with FContext, so an application object that outlives the cache (a
-    // static one, destroyed after it) never calls into it.
-    QObject::connect(app, &QGuiApplication::fontDatabaseChanged, &FContext, clear);
-    QObject::connect(app, &QObject::destroyed, &FContext, [this] {
-      Clear();
-      FWatched = nullptr;
-    });
+    FGeneration = generation;
   }
 
   std::list<TTextEntry> FEntries;
-  std::unordered_map<TKey, std::list<TTextEntry>::iterator, THash, TEqual> FIndex;
-  QGuiApplication* FWatched = nullptr;
-  QObject FContext;
+  std::unordered_map<TKeyView, std::list<TTextEntry>::iterator, THash> FIndex;
+  std::uint64_t FGeneration = 0;
 };
 
+// The calling thread's cache: Qt draws text on images in any thread, and so may the core (on a
+// TBitmap's canvas), so every thread that measures or draws text has a cache of its own and no
+// entry is shared.
 TTextCache& TextCache() {
-  static TTextCache cache;
+  thread_local TTextCache cache;
   return cache;
 }
 
@@ -193,8 +231,12 @@ TTextCache& TextCache() {
 TTextEntry& Lookup(const TFont& font, const std::string& text) {
   if (TTextEntry* e = TextCache().Find(font, text)) return *e;
   const QFontMetrics fm(ToQFont(font, true));
-  const TSize extent{fm.horizontalAdvance(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()))),
-                     fm.ascent() + fm.descent()};
+  std::int64_t width = 0;
+  ForEachRun(text, [&](const QString& run) {
+    width += fm.horizontalAdvance(run);
+    return true;
+  });
+  const TSize extent{SaturateInt(width), fm.ascent() + fm.descent()};
   return TextCache().Add(font, text, extent);
 }
 
@@ -212,7 +254,7 @@ constexpr int kInkPadding = kBlendChunk;
 void Rasterise(TTextEntry& e, const TFont& font) {
   if (e.Rasterised) return;
   e.Rasterised = true;
-  ++gRasterisations;
+  gRasterisations.fetch_add(1, std::memory_order_relaxed);
   e.Margin = e.Extent.cy;
   const std::int64_t w = std::int64_t{e.Extent.cx} + 2 * e.Margin, h = std::int64_t{e.Extent.cy} + 2 * e.Margin;
   if (w <= 0 || h <= 0 || w * h > (std::int64_t{1} << 26)) return;  // nothing, or too large to keep
@@ -223,8 +265,13 @@ void Rasterise(TTextEntry& e, const TFont& font) {
   p.setFont(qf);
   p.setPen(QColor(0, 0, 0, 255));
   p.setRenderHint(QPainter::TextAntialiasing, true);
-  p.drawText(QPointF(e.Margin, e.Margin + QFontMetrics(qf).ascent()),
-             QString::fromUtf8(e.Text.data(), static_cast<qsizetype>(e.Text.size())));
+  const QFontMetrics fm(qf);
+  std::int64_t x = e.Margin;
+  ForEachRun(e.Text, [&](const QString& run) {
+    p.drawText(QPointF(static_cast<double>(x), e.Margin + fm.ascent()), run);
+    x += fm.horizontalAdvance(run);
+    return true;
+  });
   p.end();
   // QImage's size queries are calls into Qt: taken once, not per pixel.
   const int cw = coverage.width(), ch = coverage.height();
@@ -342,7 +389,7 @@ void BlendCoverage(TBitmap& bmp, const TTextEntry& e, std::int64_t x0, std::int6
 
 bool QtTextAvailable() { return HaveGuiApp(); }
 
-std::uint64_t QtTextRasterisations() { return gRasterisations; }
+std::uint64_t QtTextRasterisations() { return gRasterisations.load(std::memory_order_relaxed); }
 
 int FontPixelSize(const TFont& font) { return HaveGuiApp() ? PixelSizeFor(font) : 0; }
 
@@ -364,9 +411,10 @@ void QtDrawText(TBitmap& bmp, const TFont& Font, const std::string& text, std::i
     return;
   }
   const QFont font = ToQFont(Font, !mono);
-  const QString str = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+  const QFontMetrics fm(font);
   const QRect qclip(clip.Left, clip.Top, clip.Width(), clip.Height());
-  // Paints onto an image whose pixel (0, 0) is device pixel `topLeft`.
+  // Paints onto an image whose pixel (0, 0) is device pixel `topLeft`: the runs that may reach
+  // into the clip (within a cell height of it, for overhangs), up to the first beyond it.
   auto paint = [&](QImage& image, QPoint topLeft) {
     QPainter p(&image);
     p.translate(-topLeft);
@@ -374,7 +422,16 @@ void QtDrawText(TBitmap& bmp, const TFont& Font, const std::string& text, std::i
     p.setFont(font);
     p.setPen(ToQColor(Font.Color()));
     p.setRenderHint(QPainter::TextAntialiasing, !mono);
-    p.drawText(QPointF(static_cast<double>(dx), static_cast<double>(dy + QFontMetrics(font).ascent())), str);
+    const std::int64_t margin = fm.ascent() + fm.descent();
+    std::int64_t x = dx;
+    ForEachRun(text, [&](const QString& run) {
+      if (x - margin > clip.Right) return false;
+      const int w = fm.horizontalAdvance(run);
+      if (x + w + margin >= clip.Left)
+        p.drawText(QPointF(static_cast<double>(x), static_cast<double>(dy + fm.ascent())), run);
+      x += w;
+      return true;
+    });
   };
 
   // Monochrome: draw on a 24-bit copy of the clip area and bring the result back.

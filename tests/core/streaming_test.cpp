@@ -648,6 +648,54 @@ TEST_F(Streaming, NamesAreFoundAmongAllTheRootsComponents) {
   }
 }
 
+// A name or value quoted in a message: whole up to 80 characters, else cut after the 80th
+// (whole UTF-8 sequences) and followed by its length in bytes.
+TEST(MessageEcho, CutsAfter80Characters) {
+  const std::string e = "\xC3\xA9";  // é, two bytes
+  auto times = [](const std::string& s, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += s;
+    return out;
+  };
+  struct TCase {
+    std::string Text, Echo;
+  };
+  for (const TCase& c : std::vector<TCase>{
+           {"", ""},
+           {"Caption", "Caption"},
+           {std::string(80, 'Q'), std::string(80, 'Q')},
+           {std::string(81, 'Q'), std::string(80, 'Q') + "\xE2\x80\xA6 (81 bytes)"},
+           {std::string(40000000, 'Q'), std::string(80, 'Q') + "\xE2\x80\xA6 (40000000 bytes)"},
+           {times(e, 80), times(e, 80)},
+           {times(e, 81), times(e, 80) + "\xE2\x80\xA6 (162 bytes)"},
+           {std::string(79, 'Q') + "\xE2\x82\xAC" + "QQ", std::string(79, 'Q') + "\xE2\x82\xAC\xE2\x80\xA6 (84 bytes)"},
+       }) {
+    SCOPED_TRACE(c.Text.size());
+    EXPECT_EQ(MessageEcho(c.Text), c.Echo);
+  }
+}
+
+// The reader's errors quote a long name or value cut, whatever else they say.
+TEST_F(Streaming, LongNamesAreCutInMessages) {
+  const std::string w(100000, 'Q');
+  const std::string cut = std::string(80, 'Q') + "\xE2\x80\xA6 (100000 bytes)";
+  for (const std::string& text :
+       {"object a: " + w + "\nend\n", "object TForm\n  " + w + " = 1\nend\n",
+        "object TForm\n  object a: " + w + "\n  end\nend\n", "object TForm\n  Color = " + w + "\nend\n",
+        "object TForm\n  object " + w + ": TPanel\n  end\n  object " + w + ": TPanel\n  end\nend\n",
+        "object TForm\n  object " + w + ": TPanel\n"}) {
+    TForm form(nullptr);
+    try {
+      ReadComponent(text, form);
+      ADD_FAILURE() << "no error: " << text.substr(0, 30);
+    } catch (const EReadError& e) {
+      const std::string what = e.what();
+      EXPECT_NE(what.find(cut), std::string::npos) << what.substr(0, 300);
+      EXPECT_LT(what.size(), 400u) << what.substr(0, 300);
+    }
+  }
+}
+
 TEST_F(Streaming, SingleValuesParseAndFormat) {
   EXPECT_EQ(ParseValue("'a' + 'b'#33").Str, "ab!");
   EXPECT_EQ(ParseValue("clWhite").Str, "clWhite");

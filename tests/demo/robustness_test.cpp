@@ -10,7 +10,19 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
 #include <string>
+#include <vector>
+
+#include <QvControls/streaming.h>
+
+extern char** environ;
 
 namespace {
 
@@ -117,6 +129,104 @@ TEST(Robustness, OutputFailuresExitWith2AndSayWhy) {
                             "test \"$(cat x.png)\" = old && test \"$(ls)\" = x.png && exit $s",
        2, "cannot write x.png: File too large"},
   });
+}
+
+// A name or value the driver or the reader quotes in an error is cut to its first 80 characters
+// and its length. $W is a word of 100000 bytes.
+TEST(Robustness, LongWordsAreCutInMessages) {
+  const std::string w = "W=$(head -c 100000 /dev/zero | tr '\\0' Q); ";
+  const std::string cut = std::string(80, 'Q') + "\xE2\x80\xA6 (100000 bytes)";
+  auto script = [&](const std::string& line) { return w + "printf '" + line + "\\n' \"$W\" | $QVDEMO --events -"; };
+  auto form = [&](const std::string& lines) {
+    return w + "printf 'object Form1: TForm1\\n" + lines + "end\\n' \"$W\" > f.dfm && $QVDEMO --form f.dfm";
+  };
+  RunCases({
+      {"script: a command", script("%s 1 2"), 2, "line 1: unknown command '" + cut + "'"},
+      {"script: a key", script("key %s"), 2, "found '" + cut + "'"},
+      {"script: a coordinate", script("move %s 2"), 2, "expected an x coordinate, found '" + cut + "'"},
+      {"script: a button", script("press %s 1 2"), 2, "expected left, right or middle, found '" + cut + "'"},
+      {"script: no property named", script("set %s 1"), 2, "expected CONTROL.PROPERTY, found '" + cut + "'"},
+      {"script: a component", script("set %s.Caption 1"), 2, "no component named '" + cut + "'"},
+      {"script: a property", script("set btnGlass1.%s 1"), 2, "has no property '" + cut + "'"},
+      {"script: a windowed control", script("focus %s"), 2, "no windowed control named '" + cut + "'"},
+      {"script: a colour value", script("set btnGlass1.Color %s"), 2, "unknown colour '" + cut + "'"},
+      {"script: a referenced component", script("set btnGlass1.DropDownMenu %s"), 2, "no component named '" + cut + "'"},
+      {"form: a class", form("  object b: %s\\n  end\\n"), 2, "unknown class " + cut},
+      {"form: a property", form("  %s = 1\\n"), 2, "has no property " + cut},
+      {"form: a colour value", form("  Color = %s\\n"), 2, "unknown colour '" + cut + "'"},
+  });
+}
+
+struct TMeasuredRun {
+  int status = -1;
+  std::string err;
+  long maxResidentKiB = 0;  // the child's peak resident memory
+};
+
+// Runs the driver with args in dir (standard error kept), and takes its peak memory from wait4.
+// The sanitizer's quarantine, which keeps up to 256 MB of freed blocks, is kept small: it is not
+// the driver's memory.
+TMeasuredRun RunMeasured(const std::vector<std::string>& args, const QTemporaryDir& dir) {
+  const std::string errPath = dir.filePath("err.txt").toStdString();
+  std::vector<std::string> all{QVDEMO_PATH};
+  all.insert(all.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& a : all) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  std::string asanOptions = std::string("ASAN_OPTIONS=") + (asan ? std::string(asan) + ":" : "") + "quarantine_size_mb=16";
+  std::vector<char*> env{asanOptions.data()};
+  for (char** e = environ; *e; ++e)
+    if (std::string(*e).rfind("ASAN_OPTIONS=", 0) != 0) env.push_back(*e);
+  env.push_back(nullptr);
+  posix_spawn_file_actions_t files;
+  posix_spawn_file_actions_init(&files);
+  posix_spawn_file_actions_addopen(&files, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&files, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  TMeasuredRun r;
+  pid_t pid = 0;
+  const int spawned = posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), env.data());
+  posix_spawn_file_actions_destroy(&files);
+  if (spawned != 0) return r;
+  int status = 0;
+  rusage usage{};
+  if (wait4(pid, &status, 0, &usage) != pid) return r;
+  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  r.maxResidentKiB = usage.ru_maxrss;
+  std::ifstream in(errPath, std::ios::binary);
+  r.err.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return r;
+}
+
+// The driver holds a script as its text and one command at a time: the longest script it reads,
+// 64 MiB of one-word commands with a bad last line, is refused within 256 MiB, and a caption of
+// 15 MiB is set and drawn within 200 MiB (a script's commands held at once took 2.1 GB, the
+// caption's text shaped whole 648 MB).
+TEST(Robustness, LongScriptsAreHeldInProportionToTheirText) {
+  QTemporaryDir dir;
+  const std::string line = "key A\n", bad = "bogus\n";
+  const std::size_t lines = (qv::kMaxDescriptionSize - bad.size()) / line.size();
+  {
+    std::ofstream out(dir.filePath("long.txt").toStdString(), std::ios::binary);
+    std::string block;
+    for (int i = 0; i < 4096; ++i) block += line;
+    for (std::size_t i = 0; i < lines / 4096; ++i) out << block;
+    for (std::size_t i = 0; i < lines % 4096; ++i) out << line;
+    out << bad;
+    std::ofstream caption(dir.filePath("caption.txt").toStdString(), std::ios::binary);
+    caption << "set btnGlass1.Caption '" << std::string(std::size_t{15} << 20, 'W') << "'\n";
+  }
+  const TMeasuredRun refused = RunMeasured({"--events", dir.filePath("long.txt").toStdString()}, dir);
+  EXPECT_EQ(refused.status, 2) << refused.err;
+  EXPECT_NE(refused.err.find("line " + std::to_string(lines + 1) + ": unknown command 'bogus'"), std::string::npos)
+      << refused.err;
+  EXPECT_LE(refused.maxResidentKiB, 256 * 1024);
+
+  const TMeasuredRun caption = RunMeasured(
+      {"--events", dir.filePath("caption.txt").toStdString(), "--screenshot", dir.filePath("c.png").toStdString()}, dir);
+  EXPECT_EQ(caption.status, 0) << caption.err;
+  EXPECT_LE(caption.maxResidentKiB, 200 * 1024);
 }
 
 // Hovering a button, shrinking the form to nothing and growing it back gives one entry and one

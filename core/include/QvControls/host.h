@@ -65,6 +65,8 @@ class QV_EXPORT THost {
  public:
   virtual ~THost();
 
+  // The window for Control, or nullptr when the host cannot make one now (the Qt host: outside
+  // the thread of the QApplication); the control then goes on without one.
   virtual std::unique_ptr<TWindow> CreateWindow(TWinControl& Control) = 0;
   // Controls of one tree in tab order: the window system's focus chain puts each tab stop among
   // them right after the one before it. The core hands over only the part of a tree whose order

@@ -211,7 +211,7 @@ TPropInfo RefProp(std::string Name, G Get, S Set) {
   p.SetRef = [Set](TComponent& c, TComponent* target) {
     R* r = dynamic_cast<R*>(target);
     if (target && !r)
-      throw EPropertyError(target->Name() + " (" + target->ClassName() + ") is not a component of the right class");
+      throw EPropertyError(MessageEcho(target->Name()) + " (" + target->ClassName() + ") is not a component of the right class");
     std::invoke(Set, detail::As<T>(c), r);
   };
   p.IsStored = [Get](TComponent& c) {

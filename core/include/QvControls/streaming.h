@@ -23,6 +23,7 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <QvControls/classes.h>
@@ -65,6 +66,13 @@ class QV_EXPORT EReadError : public std::runtime_error {
  private:
   int FLine;
 };
+
+// The longest name or value from the input that a message quotes whole, in characters.
+inline constexpr std::size_t kMaxEchoChars = 80;
+// A name or value from the input as a message quotes it: whole up to kMaxEchoChars characters
+// (UTF-8 sequences), else its first kMaxEchoChars characters followed by "… (N bytes)", N its
+// whole length.
+QV_EXPORT std::string MessageEcho(std::string_view Text);
 
 struct QV_EXPORT TPropInfo {
   std::string Name;                                             // "Left", "Font.Name"
