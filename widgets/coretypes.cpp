@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include <vector>
 
@@ -86,33 +87,24 @@ TSize TextExtentIn(const TFont& font, const std::string& text) {
   return canvas.TextExtent(text);
 }
 
-// Pixels with less than half coverage are transparent; the rest are the colour over black
-// (the list's images are opaque where they paint).
-TCustomImageList* IconImages::Update(const QIcon& icon, const QSize& size, QIcon::Mode mode) {
+const TCoverageImage* IconImage::Update(const QIcon& icon, const QSize& size, QIcon::Mode mode) {
   if (icon.isNull() || size.isEmpty()) return nullptr;
   const int w = std::min(size.width(), kMaxImageListSize), h = std::min(size.height(), kMaxImageListSize);
-  if (FValid && FKey == icon.cacheKey() && FSize == QSize(w, h) && FMode == mode) return &FList;
-  const QImage image = icon.pixmap(QSize(w, h), 1.0, mode).toImage().convertToFormat(QImage::Format_ARGB32);
-  FList.SetSize(w, h);
-  TBitmap pixels;
-  pixels.SetSize(w, h);
-  std::vector<bool> transparent(static_cast<std::size_t>(w) * h, true);
-  // A pixmap smaller than asked for (an icon without that size) sits in the top left corner.
-  for (int y = 0; y < std::min(h, image.height()); ++y) {
-    const auto* src = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-    for (int x = 0; x < std::min(w, image.width()); ++x) {
-      const QRgb p = src[x];
-      if (qAlpha(p) < 128) continue;
-      transparent[static_cast<std::size_t>(y) * w + x] = false;
-      pixels.SetPixelRGB(x, y, RGB(qRed(p), qGreen(p), qBlue(p)));
-    }
-  }
-  FList.Add(pixels, transparent);
+  if (FValid && FKey == icon.cacheKey() && FSize == QSize(w, h) && FMode == mode) return &FView;
+  FValid = false;
+  const QImage pixmap = icon.pixmap(QSize(w, h), 1.0, mode).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
+  if (image.isNull()) return nullptr;
+  image.fill(Qt::transparent);
+  for (int y = 0; y < std::min(h, pixmap.height()); ++y)
+    std::memcpy(image.scanLine(y), pixmap.constScanLine(y), 4 * static_cast<std::size_t>(std::min(w, pixmap.width())));
+  FImage = image;
+  FView = TCoverageImage{w, h, FImage.bytesPerLine(), FImage.constBits()};
   FKey = icon.cacheKey();
   FSize = QSize(w, h);
   FMode = mode;
   FValid = true;
-  return &FList;
+  return &FView;
 }
 
 }  // namespace qv::detail

@@ -5,12 +5,14 @@
 #include <QColor>
 #include <QFont>
 #include <QIcon>
+#include <QImage>
 #include <QString>
 
 #include <string>
 
 #include <QvControls/graphics.h>
 #include <QvControls/imglist.h>
+#include <QvControls/qvGlassFilters.h>
 
 namespace qv::detail {
 
@@ -42,15 +44,18 @@ std::string CaptionText(const QString& text);
 // The extent of a text in a font, as the face's canvas measures it.
 TSize TextExtentIn(const TFont& font, const std::string& text);
 
-// One icon as a one-image list of the given size, drawn in a mode (Normal, Disabled...).
-class IconImages {
+// One icon as an image drawn with its coverage, of the given size at a device pixel ratio of 1
+// (the face is composed at logical size), in a mode (Normal, Disabled...).
+class IconImage {
  public:
-  // The list to hand to the core control, or nullptr for a null icon; made again only when the
-  // icon, the size or the mode changed.
-  TCustomImageList* Update(const QIcon& icon, const QSize& size, QIcon::Mode mode);
+  // The image to hand to the face, or nullptr for a null icon; made again only when the icon,
+  // the size or the mode changed. A pixmap smaller than asked for (an icon without that size)
+  // sits in the top left corner.
+  const TCoverageImage* Update(const QIcon& icon, const QSize& size, QIcon::Mode mode);
 
  private:
-  TImageList FList{nullptr};
+  QImage FImage;
+  TCoverageImage FView;
   qint64 FKey = 0;
   QSize FSize;
   QIcon::Mode FMode = QIcon::Normal;

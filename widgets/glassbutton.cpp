@@ -44,8 +44,7 @@ TGlassFaceState GlassButtonPrivate::FaceState() {
   s.GlowColor = ToRGB24(ToTColor(ShadowColor()));
   s.ShadowStyle = shadowStyle;
   s.BlurLevel = kShadowBlurRadius;
-  s.Images = icons.Update(q->icon(), q->iconSize(), enabled ? QIcon::Normal : QIcon::Disabled);
-  s.ImageIndex = s.Images ? 0 : -1;
+  s.Coverage = icon.Update(q->icon(), q->iconSize(), enabled ? QIcon::Normal : QIcon::Disabled);
   UpdateCaption();
   s.Caption = content.caption;
   s.Font = &content.font;

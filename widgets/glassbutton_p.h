@@ -82,7 +82,7 @@ class GlassButtonPrivate {
     TFont font;           // the font in the ink's colour
     TSize extent{0, 0};
   } content;
-  detail::IconImages icons;
+  detail::IconImage icon;
 };
 
 }  // namespace qv

@@ -321,4 +321,59 @@ void BlendMask(TBitmap* ADest, TBitmap* AMask, int ADestX, int ADestY, TRGB24 AC
   }
 }
 
+namespace {
+
+// Div255 is x / 255 rounded to nearest for every product the blends form.
+constexpr bool Div255Holds() {
+  for (std::int32_t x = 0; x <= 255 * 255; ++x)
+    if (Div255(x) != (2 * x + 255) / 510) return false;
+  return true;
+}
+static_assert(Div255Holds());
+
+// The part of the image that lands on the rows: image columns ix0 .. ix1 - 1, rows iy0 .. iy1 - 1
+// (worked out in 64 bits, as AX + width may lie beyond the 32-bit range).
+struct TCoverageSpan {
+  int ix0 = 0, ix1 = 0, iy0 = 0, iy1 = 0;
+};
+
+bool CoverageSpan(const TRows& ARows, const TCoverageImage& AImage, int AX, int AY, TCoverageSpan& ASpan) {
+  if (!AImage.Pixels || AImage.Width <= 0 || AImage.Height <= 0) return false;
+  ASpan.ix0 = static_cast<int>(std::max<std::int64_t>(0, -std::int64_t{AX}));
+  ASpan.ix1 = static_cast<int>(std::min<std::int64_t>(AImage.Width, std::int64_t{ARows.Width} - AX));
+  ASpan.iy0 = static_cast<int>(std::max<std::int64_t>(0, -std::int64_t{AY}));
+  ASpan.iy1 = static_cast<int>(std::min<std::int64_t>(AImage.Height, std::int64_t{ARows.Height} - AY));
+  return ASpan.ix0 < ASpan.ix1 && ASpan.iy0 < ASpan.iy1;
+}
+
+}  // namespace
+
+void BlendCoverage(TBitmap* ADest, const TCoverageImage& AImage, int AX, int AY) {
+  TRows dst;
+  TCoverageSpan sp;
+  if (!GetRows(ADest, dst) || !CoverageSpan(dst, AImage, AX, AY, sp)) return;
+  for (int iy = sp.iy0; iy < sp.iy1; ++iy) {
+    const std::uint8_t* s = AImage.Pixels + iy * AImage.Stride + 4 * static_cast<std::ptrdiff_t>(sp.ix0);
+    std::uint8_t* p = dst.Row(AY + iy) + 3 * (static_cast<std::ptrdiff_t>(AX) + sp.ix0);
+    for (int ix = sp.ix0; ix < sp.ix1; ++ix, s += 4, p += 3) {
+      const std::int32_t keep = 255 - s[3];
+      for (int c = 0; c < 3; ++c) p[c] = static_cast<std::uint8_t>(s[c] + Div255(p[c] * keep));
+    }
+  }
+}
+
+void MaskCoverage(TBitmap* AMask, const TCoverageImage& AImage, int AX, int AY) {
+  TRows dst;
+  TCoverageSpan sp;
+  if (!GetRows(AMask, dst) || !CoverageSpan(dst, AImage, AX, AY, sp)) return;
+  for (int iy = sp.iy0; iy < sp.iy1; ++iy) {
+    const std::uint8_t* s = AImage.Pixels + iy * AImage.Stride + 4 * static_cast<std::ptrdiff_t>(sp.ix0);
+    std::uint8_t* p = dst.Row(AY + iy) + 3 * (static_cast<std::ptrdiff_t>(AX) + sp.ix0);
+    for (int ix = sp.ix0; ix < sp.ix1; ++ix, s += 4, p += 3) {
+      const std::int32_t keep = 255 - s[3];
+      for (int c = 0; c < 3; ++c) p[c] = static_cast<std::uint8_t>(Div255(p[c] * keep));
+    }
+  }
+}
+
 }  // namespace qv

@@ -37,6 +37,8 @@ struct TGlassFaceState {
   int BlurLevel = 0;
   TCustomImageList* Images = nullptr;  // nullptr when the face shows no image
   int ImageIndex = 0;
+  // Instead of Images, an image drawn with its coverage (the Qt class's icon); nullptr for none.
+  const TCoverageImage* Coverage = nullptr;
   std::string Caption;
   const TFont* Font = nullptr;  // the caption's font; its colour is the ink of caption and arrow
   TPoint ArrowPos, GlyphPos, TextPos;
@@ -51,7 +53,7 @@ inline std::uint8_t GlossOf(std::uint8_t AGlossyLevel) {
 constexpr bool GlassShowsPressed(bool AButtonDown, bool ADown, bool AArrow) { return AButtonDown || (ADown && !AArrow); }
 
 // The parts of a face state that follow from the rest, once Width, Height, ButtonDown and Images
-// (nullptr when no image shows) are set: Frame and Duo from the size, Pressed (held down, or
+// or Coverage (nullptr when no image shows) are set: Frame and Duo from the size, Pressed (held down, or
 // latched by ADown without an arrow), Arrow, and the places of the arrow (a fixed distance from
 // the right edge), the image (AImageOffset from the left) and the caption (after the image and
 // AImageSpacing), all centred vertically; ATextHeight is the caption's height in its font.

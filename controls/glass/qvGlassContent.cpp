@@ -113,6 +113,7 @@ void DrawGlassContent(TBitmap& AFace, const TGlassFaceState& AState, bool APress
     TBitmap& mask = PrepareMask(ContentMask(), maskWidth, maskHeight);
     TCanvas& m = mask.Canvas();
     // An index beyond the list draws no image (and would find the kept silhouette of another).
+    if (!images && AState.Coverage) MaskCoverage(&mask, *AState.Coverage, glyph.X + s, glyph.Y + s);
     if (images && AState.ImageIndex >= 0 && AState.ImageIndex < images->Count()) {
       TBitmap& silhouette = Silhouette();
       images->GetBitmap(AState.ImageIndex, silhouette);
@@ -137,6 +138,7 @@ void DrawGlassContent(TBitmap& AFace, const TGlassFaceState& AState, bool APress
   }
   TCanvas& c = AFace.Canvas();
   if (images) images->Draw(c, glyph.X + o, glyph.Y + o, AState.ImageIndex, true);
+  else if (AState.Coverage) BlendCoverage(&AFace, *AState.Coverage, glyph.X + o, glyph.Y + o);
   c.TextOut(text.X + o, text.Y + o, caption);
   if (AWithArrow) {
     c.Pen().SetColor(c.Font().Color());

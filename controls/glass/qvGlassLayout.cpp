@@ -40,10 +40,14 @@ void FinishGlassFaceState(TGlassFaceState& AState, bool AArrow, bool ADuoStyle, 
   AState.ArrowPos = TPoint{cw - kArrowFromRight, (ch >> 1) - kArrowAboveMiddle};
   AState.GlyphPos = TPoint{AImageOffset, 0};
   const TCustomImageList* images = AState.Images;
-  if (images) AState.GlyphPos.Y = CentreOffset(ch, images->Height());
+  const TCoverageImage* coverage = images ? nullptr : AState.Coverage;
+  const bool image = images || coverage;
+  const int imageW = images ? images->Width() : coverage ? coverage->Width : 0;
+  const int imageH = images ? images->Height() : coverage ? coverage->Height : 0;
+  if (image) AState.GlyphPos.Y = CentreOffset(ch, imageH);
   AState.TextPos.X = AImageOffset;
   // The caption follows the image's width (for a square list, its size) and the spacing.
-  if (images) AState.TextPos.X = AImageOffset + images->Width() + AImageSpacing;
+  if (image) AState.TextPos.X = AImageOffset + imageW + AImageSpacing;
   AState.TextPos.Y = CentreOffset(ch, ATextHeight);
 }
 

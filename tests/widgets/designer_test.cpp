@@ -44,6 +44,10 @@ TEST(Designer, ThePluginOffersBothWidgets) {
     EXPECT_EQ(made->metaObject()->className(), w->name());
     EXPECT_TRUE(w->domXml().contains(w->name()));
     EXPECT_EQ(w->isContainer(), w->name() == QStringLiteral("qv::GlassPanel"));
+    EXPECT_FALSE(w->toolTip().isEmpty()) << w->name().toStdString();
+    const QImage icon = w->icon().pixmap(22, 22).toImage();
+    ASSERT_FALSE(icon.isNull()) << w->name().toStdString();
+    EXPECT_NE(icon.pixel(2, 2), icon.pixel(2, 19)) << w->name().toStdString() << ": the gradient shows";
   }
   EXPECT_EQ(names, (std::set<std::string>{"qv::GlassButton", "qv::GlassPanel"}));
 }

@@ -246,6 +246,40 @@ TEST(GlassButtonFace, DisabledShowsTheDisabledColoursAndNoHover) {
   EXPECT_EQ(FirstDifference(Shown(*b), disabled), "");
 }
 
+// An icon is drawn with its coverage as Qt draws it: a half-covered pixel lies halfway between
+// the icon's colour and the face under it, an uncovered one leaves the face, and the shadow is
+// taken from the coverage too (a glow around the translucent part).
+TEST(GlassButtonFace, IconsAreBlendedByTheirCoverage) {
+  auto window = ShownWindow(160, 40);
+  ASSERT_TRUE(window);
+  QPalette p = window->palette();
+  p.setColor(QPalette::Window, QColor(255, 255, 255));
+  window->setPalette(p);
+  auto* b = new qv::GlassButton(window.get());
+  b->setGeometry(kButton);
+  b->setShadowStyle(qv::GlassButton::NoShadow);
+  b->setImageOffset(10);
+  QImage icon(16, 16, QImage::Format_ARGB32);
+  icon.fill(Qt::transparent);
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 8; ++x) icon.setPixelColor(x, y, QColor(0, 0, 255, x < 4 ? 255 : 128));
+  b->setIcon(QIcon(QPixmap::fromImage(icon)));
+  b->show();
+  b->clearFocus();
+  const QImage shown = Shown(*b);
+  const int top = (kButton.height() - 16) / 2;
+  EXPECT_EQ(shown.pixelColor(10 + 1, top + 8).name().toStdString(), "#0000ff") << "opaque";
+  const QColor half = shown.pixelColor(10 + 6, top + 8);
+  EXPECT_NEAR(half.red(), 127, 2) << "half covered";
+  EXPECT_NEAR(half.blue(), 255, 1);
+  EXPECT_EQ(shown.pixelColor(10 + 12, top + 8).name().toStdString(), "#ffffff") << "uncovered";
+  b->setShadowStyle(qv::GlassButton::Glow);
+  b->setColorShadow(QColor(255, 0, 0));
+  const QImage glowing = Shown(*b);
+  EXPECT_GT(glowing.pixelColor(10 + 9, top + 8).green(), 0);
+  EXPECT_LT(glowing.pixelColor(10 + 9, top + 8).green(), 250) << "the glow reaches past the translucent edge";
+}
+
 // ---------------------------------------------------------------------------------------------
 // Caption colours
 

@@ -6,23 +6,25 @@
 
 namespace qv::designer {
 
-// One widget as Designer lists it: its class, header, whether it holds children, and the XML
-// of a fresh instance. Designer reads the properties from the class itself.
+// One widget as Designer lists it: its class, header, whether it holds children, the XML of a
+// fresh instance and its icon in the widget box (the widget itself, drawn small). Designer reads
+// the properties from the class itself.
 class WidgetEntry : public QObject, public QDesignerCustomWidgetInterface {
   Q_OBJECT
   Q_INTERFACES(QDesignerCustomWidgetInterface)
 
  public:
   using Factory = QWidget* (*)(QWidget* parent);
+  using IconMaker = QIcon (*)();
   WidgetEntry(const QString& className, const QString& header, bool container, const QString& domXml,
-              const QString& toolTip, Factory factory, QObject* parent);
+              const QString& toolTip, Factory factory, IconMaker icon, QObject* parent);
 
   QString name() const override { return FClassName; }
   QString group() const override { return QStringLiteral("QvControls"); }
   QString toolTip() const override { return FToolTip; }
   QString whatsThis() const override { return FToolTip; }
   QString includeFile() const override { return FHeader; }
-  QIcon icon() const override { return QIcon(); }
+  QIcon icon() const override;
   bool isContainer() const override { return FContainer; }
   QWidget* createWidget(QWidget* parent) override { return FFactory(parent); }
   bool isInitialized() const override { return FInitialized; }
@@ -33,6 +35,8 @@ class WidgetEntry : public QObject, public QDesignerCustomWidgetInterface {
   QString FClassName, FHeader, FDomXml, FToolTip;
   bool FContainer;
   Factory FFactory;
+  IconMaker FIconMaker;
+  mutable QIcon FIcon;  // drawn when Designer first asks
   bool FInitialized = false;
 };
 

@@ -4,6 +4,7 @@
 
 #include <QvControls/export.h>
 
+#include <cstddef>
 #include <cstdint>
 
 #include <QvControls/graphics.h>
@@ -65,5 +66,25 @@ QV_EXPORT void BlendMask(TBitmap* ADest, TBitmap* AMask, int ADestX, int ADestY,
 // are skipped.
 QV_EXPORT void BlendMaskIn(TBitmap* ADest, TBitmap* AMask, int ADestX, int ADestY, const TRect& AArea,
                            TRGB24 AColor);
+
+// An image drawn with its coverage: 32-bit premultiplied pixels (bytes blue, green, red, alpha,
+// each colour at most its alpha), rows Stride bytes apart.
+struct TCoverageImage {
+  int Width = 0, Height = 0;
+  std::ptrdiff_t Stride = 0;
+  const std::uint8_t* Pixels = nullptr;
+};
+
+// x / 255 rounded to nearest, for 0 <= x <= 255 * 255: (x + 128 + ((x + 128) >> 8)) >> 8.
+constexpr std::int32_t Div255(std::int32_t x) { return (x + 128 + ((x + 128) >> 8)) >> 8; }
+
+// The image over ADest with its pixel (0, 0) at (AX, AY): each channel becomes
+// s + Div255(p * (255 - a)) (premultiplied "over"). Pixels outside ADest are skipped.
+QV_EXPORT void BlendCoverage(TBitmap* ADest, const TCoverageImage& AImage, int AX, int AY);
+
+// The image's silhouette into a shadow mask (black where the image covers, white where not),
+// its pixel (0, 0) at (AX, AY): each channel m becomes Div255(m * (255 - a)), so a mask pixel
+// darkens with the image's coverage as the image itself would. Pixels outside AMask are skipped.
+QV_EXPORT void MaskCoverage(TBitmap* AMask, const TCoverageImage& AImage, int AX, int AY);
 
 }  // namespace qv
