@@ -29,6 +29,10 @@ for kind in shared static; do
   [ "$kind" = static ] && script=${script// -DBUILD_SHARED_LIBS=ON/}
   (cd "$tree" && quietly bash -euxo pipefail -c "$script") || fail "the README's commands fail ($kind libraries)"
   check_prefix "$installed" lib "$kind"
+  # BUILD_TESTING=OFF: nothing built that needs GoogleTest or Google Benchmark.
+  if find "$tree/build" -type f \( -name '*_test' -o -name '*_bench' \) | grep .; then
+    fail "BUILD_TESTING=OFF still built tests or benchmarks"
+  fi
   # Moved: the prefix works from wherever it is.
   prefix=$work/$kind/moved
   mv "$installed" "$prefix"
