@@ -13,7 +13,7 @@ namespace qv {
 // The virtual key of a Qt key, 0 when it has none; and the Qt key of a virtual key,
 // Qt::Key_unknown when it has none.
 std::uint16_t VirtualKeyFromQt(int key);
-Qt::Key QtKeyFromVirtualKey(std::uint16_t vk);
+QV_EXPORT Qt::Key QtKeyFromVirtualKey(std::uint16_t vk);  // exported for the automation library
 TShiftState ShiftFromQt(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons);
 
 }  // namespace qv

@@ -3,10 +3,6 @@
 // exclusive QButtonGroup, one opens a dialog), and a label that shows what happened. With
 // --selftest it runs headless, drives the buttons with Qt's input events and exits 0 only when every
 // click, the menu item, the group and the dialog reached the program.
-// The program has names of its own that the library uses too: a header controls.h on its include
-// path, and functions MulDiv, Round and BitBlt, two of them with the library's very signatures.
-// The library's names are all in namespace qv and its headers are <QvControls/...>, so the
-// program builds and links with both (it uses the library's qv::MulDiv as well).
 #include <QApplication>
 #include <QButtonGroup>
 #include <QDialog>
@@ -23,20 +19,13 @@
 
 #include <QvControls/GlassButton>
 #include <QvControls/GlassPanel>
-#include <QvControls/graphics.h>
 
-#include <controls.h>  // the program's own header of that name
-
-#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
-// The program's own functions of controls.h.
-int MulDiv(int a, int b, int c) { return a * b / c; }
-std::int64_t Round(double v) { return static_cast<std::int64_t>(v); }
-int BitBlt(int width) { return width; }
-
 namespace {
+
+constexpr int kMargin = 3;
 
 struct Toolbar {
   qv::GlassButton *open, *tools, *list, *grid, *about;
@@ -52,7 +41,7 @@ Toolbar MakeToolbar(qv::GlassPanel* panel, QMenu* menu) {
   panel->setBottomLine(false);
   auto* row = new QHBoxLayout(panel);
   row->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
-  row->setSpacing(qv::MulDiv(MulDiv(2, 2, 1), 96, 96));  // the library's and the program's own
+  row->setSpacing(4);
   Toolbar t;
   t.open = new qv::GlassButton(QStringLiteral("&Open"));
   t.tools = new qv::GlassButton(QStringLiteral("&Tools"));
@@ -181,7 +170,7 @@ int main(int argc, char** argv) {
   layout->addWidget(label);
   layout->addStretch();
   window.setCentralWidget(central);
-  window.resize(BitBlt(420), static_cast<int>(Round(120.4)));
+  window.resize(420, 120);
   window.show();
 
   if (!selftest) return app.exec();
