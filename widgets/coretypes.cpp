@@ -80,6 +80,16 @@ std::string CaptionText(const QString& text) {
   return out.toStdString();
 }
 
+int MnemonicIndex(const QString& text) {
+  int shown = 0;
+  for (qsizetype i = 0; i < text.size(); ++i, ++shown) {
+    if (text[i] != u'&') continue;
+    if (++i == text.size()) return -1;
+    if (text[i] != u'&') return shown;
+  }
+  return -1;
+}
+
 TSize TextExtentIn(const TFont& font, const std::string& text) {
   thread_local TBitmap measure;  // text extents depend on the font alone
   TCanvas& canvas = measure.Canvas();

@@ -41,6 +41,10 @@ TFont ToTFont(const QFont& font, const QColor& color);
 // The caption as drawn: each "&x" mnemonic marker dropped, "&&" kept as one "&".
 std::string CaptionText(const QString& text);
 
+// The position in CaptionText(text) of the mnemonic letter (the character after the first
+// single "&"), or -1 for none.
+int MnemonicIndex(const QString& text);
+
 // The extent of a text in a font, as the face's canvas measures it.
 TSize TextExtentIn(const TFont& font, const std::string& text);
 

@@ -1,7 +1,9 @@
 // qv::GlassButton: construction, the properties, the size hints and the paint.
 #include "QvControls/glassbutton.h"
 
+#include <QFontMetrics>
 #include <QPaintEvent>
+#include <QStyle>
 
 #include <algorithm>
 #include <cstdint>
@@ -48,6 +50,7 @@ TGlassFaceState GlassButtonPrivate::FaceState() {
   UpdateCaption();
   s.Caption = content.caption;
   s.Font = &content.font;
+  if (q->style()->styleHint(QStyle::SH_UnderlineShortcut, nullptr, q)) s.Underline = content.underline;
   FinishGlassFaceState(s, arrow, duoStyle, q->isChecked(), imageOffset, imageSpacing, content.extent.cy);
   return s;
 }
@@ -79,6 +82,18 @@ void GlassButtonPrivate::UpdateCaption() {
   content.caption = detail::CaptionText(text);
   content.font = detail::ToTFont(qfont, ink);
   content.extent = detail::TextExtentIn(content.font, content.caption);
+  // The mnemonic letter's line: under the letter, at the font's underline position below the
+  // baseline, the font's line width thick.
+  content.underline = TRect{0, 0, 0, 0};
+  const int mnemonic = detail::MnemonicIndex(text);
+  if (mnemonic >= 0) {
+    const QString shown = QString::fromStdString(content.caption);
+    const QFontMetrics metrics(qfont);
+    const int left = metrics.horizontalAdvance(shown.left(mnemonic));
+    const int width = metrics.horizontalAdvance(shown.mid(mnemonic, 1));
+    const int top = metrics.ascent() + metrics.underlinePos();
+    content.underline = TRect{left, top, left + width, top + std::max(1, metrics.lineWidth())};
+  }
   content.valid = true;
 }
 

@@ -81,6 +81,7 @@ class GlassButtonPrivate {
     std::string caption;  // mnemonic markers dropped
     TFont font;           // the font in the ink's colour
     TSize extent{0, 0};
+    TRect underline{0, 0, 0, 0};  // the mnemonic letter's line, relative to the caption
   } content;
   detail::IconImage icon;
 };

@@ -41,6 +41,9 @@ struct TGlassFaceState {
   const TCoverageImage* Coverage = nullptr;
   std::string Caption;
   const TFont* Font = nullptr;  // the caption's font; its colour is the ink of caption and arrow
+  // A line under the caption's mnemonic letter, relative to TextPos (the Qt class's, where the
+  // style underlines shortcuts); empty for none. It is part of the caption's ink and shadow.
+  TRect Underline{0, 0, 0, 0};
   TPoint ArrowPos, GlyphPos, TextPos;
 };
 

@@ -68,6 +68,15 @@ TRowSpan ArrowShadowRows(int AGlyphY, int AMaskHeight, int ARadius) {
   return MaskFits(kArrowMaskWidth, end - first) ? TRowSpan{first, end - first} : all;
 }
 
+// The mnemonic's line in AColor, its rectangle ALine placed at (AX, AY); the brush as it was.
+void FillUnderline(TCanvas& ACanvas, const TRect& ALine, int AX, int AY, TColor AColor) {
+  if (ALine.Right <= ALine.Left || ALine.Bottom <= ALine.Top) return;
+  const TBrush brush = ACanvas.Brush();
+  ACanvas.Brush().SetColor(AColor);
+  ACanvas.FillRect(TRect{AX + ALine.Left, AY + ALine.Top, AX + ALine.Right, AY + ALine.Bottom});
+  ACanvas.Brush() = brush;
+}
+
 }  // namespace
 
 void DrawArrowGlyph(TCanvas& ACanvas, int AX, int AY) {
@@ -128,6 +137,7 @@ void DrawGlassContent(TBitmap& AFace, const TGlassFaceState& AState, bool APress
       m.Brush().SetStyle(bsClear);
       m.Font().SetColor(clBlack);
       m.TextOut(text.X + s, text.Y + s, caption);
+      FillUnderline(m, AState.Underline, text.X + s, text.Y + s, clBlack);
     }
     if (AWithArrow) {
       m.Pen().SetColor(clBlack);
@@ -140,6 +150,7 @@ void DrawGlassContent(TBitmap& AFace, const TGlassFaceState& AState, bool APress
   if (images) images->Draw(c, glyph.X + o, glyph.Y + o, AState.ImageIndex, true);
   else if (AState.Coverage) BlendCoverage(&AFace, *AState.Coverage, glyph.X + o, glyph.Y + o);
   c.TextOut(text.X + o, text.Y + o, caption);
+  if (!caption.empty()) FillUnderline(c, AState.Underline, text.X + o, text.Y + o, c.Font().Color());
   if (AWithArrow) {
     c.Pen().SetColor(c.Font().Color());
     DrawArrowGlyph(c, arrow.X + o, arrow.Y + o);

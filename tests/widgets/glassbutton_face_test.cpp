@@ -9,6 +9,7 @@
 #include <QMainWindow>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QProxyStyle>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QToolBar>
@@ -280,6 +281,45 @@ TEST(GlassButtonFace, IconsAreBlendedByTheirCoverage) {
   EXPECT_LT(glowing.pixelColor(10 + 9, top + 8).green(), 250) << "the glow reaches past the translucent edge";
 }
 
+// The mnemonic letter is underlined where the style underlines shortcuts, as on QPushButton; the
+// line is ink like the caption's (with the glow, it has a halo too).
+TEST(GlassButtonFace, TheMnemonicLetterIsUnderlinedWhereTheStyleSaysSo) {
+  struct NoUnderlines : QProxyStyle {
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* data) const override {
+      return hint == SH_UnderlineShortcut ? 0 : QProxyStyle::styleHint(hint, option, widget, data);
+    }
+  };
+  NoUnderlines plainStyle;
+  const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+  for (const bool underlines : {true, false}) {
+    auto window = ShownWindow(160, 40);
+    ASSERT_TRUE(window);
+    auto* b = new qv::GlassButton(QStringLiteral("Open"), window.get());
+    b->setStyle(underlines ? fusion.get() : &plainStyle);
+    b->setGeometry(kButton);
+    b->setShadowStyle(qv::GlassButton::NoShadow);
+    b->show();
+    b->clearFocus();
+    const QImage plain = Shown(*b);
+    b->setText(QStringLiteral("&Open"));
+    const QImage marked = Shown(*b);
+    // The rows and columns where the two differ.
+    int top = marked.height(), bottom = -1, changed = 0;
+    for (int y = 0; y < marked.height(); ++y)
+      for (int x = 0; x < marked.width(); ++x)
+        if (marked.pixel(x, y) != plain.pixel(x, y)) top = std::min(top, y), bottom = std::max(bottom, y), ++changed;
+    if (!underlines) {
+      EXPECT_EQ(changed, 0);
+      continue;
+    }
+    const QFontMetrics metrics(b->font());
+    EXPECT_GE(changed, metrics.horizontalAdvance(QLatin1Char('O')) - 1) << "a line under the O";
+    EXPECT_LE(bottom - top + 1, std::max(1, metrics.lineWidth())) << "one line";
+    EXPECT_GT(top, (kButton.height() - metrics.height()) / 2 + metrics.ascent() - 1) << "below the baseline";
+  }
+}
+
 // ---------------------------------------------------------------------------------------------
 // Caption colours
 
@@ -333,7 +373,7 @@ QPalette DarkPalette() {
 // The caption reads (3 : 1 at least against the face under it, even without a shadow) in
 // Fusion's light palette and in a dark one, enabled and disabled.
 TEST(GlassButtonCaption, ReadsInLightAndDarkPalettesEnabledAndDisabled) {
-  const QPalette light = QStyleFactory::create(QStringLiteral("Fusion"))->standardPalette();
+  const QPalette light = std::unique_ptr<QStyle>(QStyleFactory::create(QStringLiteral("Fusion")))->standardPalette();
   for (const QPalette& palette : {light, DarkPalette()})
     for (const bool enabled : {true, false}) {
       auto window = ShownWindow(160, 40);
