@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <optional>
+#include <utility>
 
 #include "facepaint_p.h"
 #include "glassbutton_metrics_p.h"
@@ -229,13 +230,49 @@ QSize GlassButton::minimumSizeHint() const { return d->ContentSize(); }
 
 namespace {
 
+// Each row of the face reversed.
+void MirrorFace(TBitmap& AFace) {
+  const int w = AFace.Width();
+  for (int y = 0; y < AFace.Height(); ++y) {
+    std::uint8_t* row = AFace.ScanLine(y);
+    for (int a = 0, b = w - 1; a < b; ++a, --b)
+      for (int c = 0; c < 3; ++c) std::swap(row[3 * a + c], row[3 * b + c]);
+  }
+}
+
+// The face of the state, or right to left its mirror image with the icon and the caption (not
+// mirrored themselves) at the mirrored places: the frame, the sections and the arrow are composed
+// over the mirrored background and mirrored back, then the icon and the caption are drawn with
+// their shadow where the left-to-right face has them mirrored.
 class TButtonFace final : public detail::TFaceComposer {
  public:
-  explicit TButtonFace(const TGlassFaceState& AState) : FState(AState) {}
-  void Compose(TBitmap& AFace) const override { ComposeGlassFace(AFace, FState); }
+  TButtonFace(const TGlassFaceState& AState, bool ARightToLeft, int ACaptionWidth)
+      : FState(AState), FRightToLeft(ARightToLeft), FCaptionWidth(ACaptionWidth) {}
+  void Compose(TBitmap& AFace) const override {
+    if (!FRightToLeft) {
+      ComposeGlassFace(AFace, FState);
+      return;
+    }
+    TGlassFaceState frame = FState;
+    frame.Caption.clear();
+    frame.Coverage = nullptr;
+    frame.Images = nullptr;
+    MirrorFace(AFace);
+    ComposeGlassFace(AFace, frame);
+    MirrorFace(AFace);
+    if (FState.Caption.empty() && !FState.Coverage) return;
+    TGlassFaceState content = FState;
+    const int w = FState.Width;
+    if (content.Coverage) content.GlyphPos.X = w - FState.GlyphPos.X - content.Coverage->Width;
+    content.TextPos.X = w - FState.TextPos.X - FCaptionWidth;
+    const bool pressed = FState.Duo ? FState.Pressed && FState.BtnIdx == 0 : FState.Pressed;
+    DrawGlassContent(AFace, content, pressed, false);
+  }
 
  private:
   const TGlassFaceState& FState;
+  bool FRightToLeft;
+  int FCaptionWidth;
 };
 
 }  // namespace
@@ -244,7 +281,8 @@ void GlassButton::paintEvent(QPaintEvent* e) {
   const TGlassFaceState state = d->FaceState();
   QPoint offset;
   QPaintDevice* device = redirected(&offset);
-  detail::PaintFaceOver(*this, device, offset, sharedPainter() != nullptr, e->region(), TButtonFace(state));
+  detail::PaintFaceOver(*this, device, offset, sharedPainter() != nullptr, e->region(),
+                        TButtonFace(state, layoutDirection() == Qt::RightToLeft, d->content.extent.cx));
 }
 
 }  // namespace qv

@@ -26,8 +26,12 @@ class GlassButtonPrivate {
   // interaction state: the section held (a mouse press, Space, Return, an arrow key), else the
   // section under the pointer, else none; none while disabled. FFont holds the font it points to.
   TGlassFaceState FaceState();
-  // 0 for the main section, 1 for the arrow zone (the last columns).
-  int SectionAt(int x) const { return GlassSectionAt(x, q->width()); }
+  // 0 for the main section, 1 for the arrow zone (the last columns; the first ones right to
+  // left).
+  int SectionAt(int x) const {
+    const int w = q->width();
+    return GlassSectionAt(q->layoutDirection() == Qt::RightToLeft ? w - 1 - x : x, w);
+  }
   // Whether a left press in section pressed, released inside the button in section released,
   // opens the menu: the arrow section held and let go over itself, and on a single button with
   // an arrow the main section too.

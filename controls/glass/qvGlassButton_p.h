@@ -72,7 +72,7 @@ QV_EXPORT void ComposeGlassFace(TBitmap& AFace, const TGlassFaceState& AState);
 // and (AWithArrow) the arrow of a face drawn in one piece, each over its shadow; APressed moves
 // them one pixel right and down.
 void DrawGlassArrow(TBitmap& AFace, const TGlassFaceState& AState, bool APressed);
-void DrawGlassContent(TBitmap& AFace, const TGlassFaceState& AState, bool APressed, bool AWithArrow);
+QV_EXPORT void DrawGlassContent(TBitmap& AFace, const TGlassFaceState& AState, bool APressed, bool AWithArrow);
 
 namespace detail {
 

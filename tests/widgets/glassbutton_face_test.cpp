@@ -320,6 +320,48 @@ TEST(GlassButtonFace, TheMnemonicLetterIsUnderlinedWhereTheStyleSaysSo) {
   }
 }
 
+// Right to left the face is the left-to-right one mirrored (the arrow section on the left), and
+// the icon and the caption, drawn as they are, sit at the mirrored places.
+TEST(GlassButtonFace, RightToLeftMirrorsTheFaceAndPlacesTheContentOnTheRight) {
+  const auto shown = [](Qt::LayoutDirection direction, int hoverX, bool content) {
+    auto window = ShownWindow(160, 40);
+    if (!window) return QImage();
+    QPalette p = window->palette();
+    p.setColor(QPalette::Window, QColor(40, 70, 110));
+    window->setPalette(p);
+    auto* b = new qv::GlassButton(window.get());
+    b->setLayoutDirection(direction);
+    b->setGeometry(kButton);
+    b->setArrow(true);
+    b->setDuoStyle(true);
+    if (content) {
+      b->setText(QStringLiteral("Glass"));
+      QPixmap blue(16, 16);
+      blue.fill(QColor(0, 0, 255));
+      b->setIcon(QIcon(blue));
+    }
+    b->show();
+    b->clearFocus();
+    SendMove(b, QPoint(hoverX, 13));
+    QEnterEvent enter(QPointF(hoverX, 13), QPointF(hoverX, 13), b->mapToGlobal(QPointF(hoverX, 13)));
+    QCoreApplication::sendEvent(b, &enter);
+    return Shown(*b);
+  };
+  const int w = kButton.width();
+  for (const int x : {10, w - 5}) {  // over the main section, over the arrow section
+    const QImage ltr = shown(Qt::LeftToRight, x, false), rtl = shown(Qt::RightToLeft, w - 1 - x, false);
+    ASSERT_FALSE(ltr.isNull());
+    EXPECT_EQ(FirstDifference(ltr.mirrored(true, false), rtl), "") << "hovered at " << x;
+  }
+  const QImage rtl = shown(Qt::RightToLeft, 40, true);
+  int iconLeft = w, iconRight = -1;
+  for (int y = 0; y < rtl.height(); ++y)
+    for (int x = 0; x < w; ++x)
+      if (rtl.pixel(x, y) == qRgb(0, 0, 255)) iconLeft = std::min(iconLeft, x), iconRight = std::max(iconRight, x);
+  EXPECT_EQ(iconRight, w - 1 - 4) << "the icon 4 columns (the image offset) from the right edge";
+  EXPECT_EQ(iconLeft, w - 4 - 16);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Caption colours
 
