@@ -122,6 +122,7 @@ QRgb MeanOf(const std::uint8_t* const* AFaceRows, const TTaps& tx, const TTaps& 
     if (ty.Weight[j] == 0) continue;
     const std::uint8_t* row = AFaceRows[ty.First + j];
     for (int i = 0; i < 2; ++i) {
+      if (tx.Weight[i] == 0) continue;  // the pixel beyond the last column is not read
       const std::uint32_t w = ty.Weight[j] * tx.Weight[i];
       const std::uint8_t* p = row + 3 * (tx.First + i);
       b += w * p[0];
