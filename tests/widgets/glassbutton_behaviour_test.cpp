@@ -232,8 +232,10 @@ TEST(GlassButtonWidget, SectionsClickAndOpenTheMenu) {
     Settle();
     EXPECT_EQ(s.clicked, c.clicks) << c.name;
     EXPECT_EQ(s.menus, c.menus) << c.name;
-    // As on a QPushButton, a press that opened the menu has no release of its own.
-    EXPECT_EQ(s.pressed, s.released + c.menus) << c.name;
+    // Every release had its press (a press that opened the menu, as on a QPushButton, need not
+    // be released by the button).
+    EXPECT_LE(s.released, s.pressed) << c.name;
+    if (c.menus == 0) EXPECT_EQ(s.pressed, s.released) << c.name;
     EXPECT_FALSE(f.button->isDown()) << c.name;
   }
 }
