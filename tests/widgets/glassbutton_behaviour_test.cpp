@@ -235,7 +235,9 @@ TEST(GlassButtonWidget, SectionsClickAndOpenTheMenu) {
     // Every release had its press (a press that opened the menu, as on a QPushButton, need not
     // be released by the button).
     EXPECT_LE(s.released, s.pressed) << c.name;
-    if (c.menus == 0) EXPECT_EQ(s.pressed, s.released) << c.name;
+    if (c.menus == 0) {
+      EXPECT_EQ(s.pressed, s.released) << c.name;
+    }
     EXPECT_FALSE(f.button->isDown()) << c.name;
   }
 }
