@@ -160,6 +160,7 @@ void TCustomImageList::SetSize(int w, int h) {
   FWidth = w;
   FHeight = h;
   FImages.clear();
+  ++FGeneration;
 }
 
 int TCustomImageList::Add(const TBitmap& Image, const std::vector<bool>& Transparent) {
@@ -176,10 +177,14 @@ int TCustomImageList::Add(const TBitmap& Image, const std::vector<bool>& Transpa
   auto it = Transparent.cbegin();
   for (std::uint8_t& m : image->Mask) m = *it++ ? 0xFF : 0;
   FImages.push_back(std::move(image));
+  ++FGeneration;
   return Count() - 1;
 }
 
-void TCustomImageList::Clear() { FImages.clear(); }
+void TCustomImageList::Clear() {
+  FImages.clear();
+  ++FGeneration;
+}
 
 bool TCustomImageList::GetPixel(int Index, int X, int Y, TColor& Color, bool& Transparent) const {
   if (Index < 0 || Index >= Count() || X < 0 || Y < 0 || X >= FWidth || Y >= FHeight) return false;
@@ -437,6 +442,7 @@ void TCustomImageList::ReadStream(const std::vector<std::uint8_t>& Data) {
   FWidth = w;
   FHeight = h;
   FImages = std::move(images);
+  ++FGeneration;
   FHeader = header;
 }
 

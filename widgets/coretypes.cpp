@@ -5,6 +5,7 @@
 #include <QImage>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 
@@ -109,7 +110,8 @@ const TCoverageImage* IconImage::Update(const QIcon& icon, const QSize& size, QI
   for (int y = 0; y < std::min(h, pixmap.height()); ++y)
     std::memcpy(image.scanLine(y), pixmap.constScanLine(y), 4 * static_cast<std::size_t>(std::min(w, pixmap.width())));
   FImage = image;
-  FView = TCoverageImage{w, h, FImage.bytesPerLine(), FImage.constBits()};
+  static std::atomic<std::uint64_t> made{0};  // every image made gets a key of its own
+  FView = TCoverageImage{w, h, FImage.bytesPerLine(), FImage.constBits(), ++made};
   FKey = icon.cacheKey();
   FSize = QSize(w, h);
   FMode = mode;

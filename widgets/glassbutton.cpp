@@ -48,6 +48,7 @@ TGlassFaceState GlassButtonPrivate::FaceState() {
   s.ShadowStyle = shadowStyle;
   s.BlurLevel = kShadowBlurRadius;
   s.Coverage = icon.Update(q->icon(), q->iconSize(), enabled ? QIcon::Normal : QIcon::Disabled);
+  s.Shadows = &shadows;
   UpdateCaption();
   s.Caption = content.caption;
   s.Font = &content.font;

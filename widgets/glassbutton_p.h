@@ -88,6 +88,7 @@ class GlassButtonPrivate {
     TRect underline{0, 0, 0, 0};  // the mnemonic letter's line, relative to the caption
   } content;
   detail::IconImage icon;
+  TGlassShadows shadows;  // the face's blurred masks, kept while the content stays
 };
 
 }  // namespace qv

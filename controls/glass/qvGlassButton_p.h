@@ -10,6 +10,34 @@
 
 namespace qv {
 
+// A button's shadow masks, blurred, kept between paints with what they were drawn from: a
+// paint whose content (caption, font, image, places, size, shadow style) is the same takes them
+// as they are instead of drawing and blurring them again. The masks of the kMaxKeptShadows
+// buttons that a thread painted last are kept; the others are let go (and drawn again when their
+// button next paints), so the memory does not grow with the number of buttons.
+constexpr int kMaxKeptShadows = 64;
+
+class QV_EXPORT TGlassShadows {
+ public:
+  TGlassShadows() = default;
+  ~TGlassShadows();
+  TGlassShadows(const TGlassShadows&) = delete;
+  TGlassShadows& operator=(const TGlassShadows&) = delete;
+
+  // This button's masks are being used: they are the ones its thread painted last.
+  void Touch();
+
+  TBitmap Content, Arrow;
+  std::string ContentKey, ArrowKey;  // empty: not made
+
+ private:
+  friend struct TKeptShadows;
+  void Release();
+  TGlassShadows* FPrev = nullptr;
+  TGlassShadows* FNext = nullptr;
+  struct TKeptShadows* FList = nullptr;  // the thread's list that holds these masks
+};
+
 // Everything one paint of the face is composed from, taken once at the start of the paint (as
 // Qt's initStyleOption fills a QStyleOption): the size, which sections show pressed, the colours,
 // the shadow, and where the arrow, the image and the caption go. The core control fills it from
@@ -44,6 +72,8 @@ struct TGlassFaceState {
   // A line under the caption's mnemonic letter, relative to TextPos (the Qt class's, where the
   // style underlines shortcuts); empty for none. It is part of the caption's ink and shadow.
   TRect Underline{0, 0, 0, 0};
+  // Where the shadow masks are kept between paints; nullptr: made for this paint only.
+  TGlassShadows* Shadows = nullptr;
   TPoint ArrowPos, GlyphPos, TextPos;
 };
 

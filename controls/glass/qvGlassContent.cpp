@@ -3,6 +3,8 @@
 #include <QvControls/qvGlassButton.h>
 
 #include <algorithm>
+#include <string>
+#include <type_traits>
 
 #include "qvGlassButton_p.h"
 
@@ -47,6 +49,109 @@ TBitmap& PrepareMask(TBitmap& mask, int w, int h) {
 
 // The blur needs a mask of at least one column and two rows.
 bool MaskFits(int w, int h) { return w >= 1 && h >= 2; }
+
+// What a mask is drawn from, as bytes: each value appended as it lies in memory, a text with its
+// length first. Two masks with the same key have the same pixels.
+class TMaskKey {
+ public:
+  template <typename T>
+  TMaskKey& operator<<(const T& AValue) {
+    static_assert(std::is_trivially_copyable_v<T>);
+    FBytes.append(reinterpret_cast<const char*>(&AValue), sizeof AValue);
+    return *this;
+  }
+  TMaskKey& Text(const std::string& AText) {
+    *this << AText.size();
+    FBytes += AText;
+    return *this;
+  }
+  const std::string& Bytes() const { return FBytes; }
+
+ private:
+  std::string FBytes;
+};
+
+}  // namespace
+
+// The buttons of a thread whose masks are kept, the one painted last first.
+struct TKeptShadows {
+  TGlassShadows* First = nullptr;
+  TGlassShadows* Last = nullptr;
+  int Count = 0;
+
+  void Unlink(TGlassShadows& s) {
+    (s.FPrev ? s.FPrev->FNext : First) = s.FNext;
+    (s.FNext ? s.FNext->FPrev : Last) = s.FPrev;
+    s.FPrev = s.FNext = nullptr;
+    s.FList = nullptr;
+    --Count;
+  }
+  void PushFront(TGlassShadows& s) {
+    s.FNext = First;
+    s.FPrev = nullptr;
+    (First ? First->FPrev : Last) = &s;
+    First = &s;
+    s.FList = this;
+    ++Count;
+  }
+  ~TKeptShadows() {
+    while (Last) Unlink(*Last);
+  }
+};
+
+namespace {
+
+TKeptShadows& ThreadKeptShadows() {
+  thread_local TKeptShadows kept;
+  return kept;
+}
+
+}  // namespace
+
+TGlassShadows::~TGlassShadows() {
+  if (FList) FList->Unlink(*this);
+}
+
+void TGlassShadows::Release() {
+  Content.SetSize(0, 0);
+  Arrow.SetSize(0, 0);
+  ContentKey.clear();
+  ArrowKey.clear();
+}
+
+void TGlassShadows::Touch() {
+  TKeptShadows& kept = ThreadKeptShadows();
+  if (FList == &kept && kept.First == this) return;
+  if (FList) FList->Unlink(*this);
+  kept.PushFront(*this);
+  while (kept.Count > kMaxKeptShadows) {
+    TGlassShadows& oldest = *kept.Last;
+    kept.Unlink(oldest);
+    oldest.Release();
+  }
+}
+
+namespace {
+
+// The mask a paint draws on: the button's kept one, or this thread's for this paint only. It is
+// to be drawn again unless the kept one was drawn from the same key; a mask about to be drawn
+// again loses its key first, so one left half drawn (no memory) is never taken as it is.
+TBitmap& MaskToUse(TGlassShadows* AShadows, bool AArrow, const std::string& AKey, int w, int h, bool& ADraw) {
+  if (!AShadows) {
+    ADraw = true;
+    return AArrow ? ArrowMask() : ContentMask();
+  }
+  AShadows->Touch();
+  TBitmap& mask = AArrow ? AShadows->Arrow : AShadows->Content;
+  std::string& kept = AArrow ? AShadows->ArrowKey : AShadows->ContentKey;
+  ADraw = kept.empty() || kept != AKey || mask.Width() != w || mask.Height() != h;
+  if (ADraw) kept.clear();
+  return mask;
+}
+
+void KeepKey(TGlassShadows* AShadows, bool AArrow, const std::string& AKey) {
+  if (AShadows) (AArrow ? AShadows->ArrowKey : AShadows->ContentKey) = AKey;
+}
 
 // Rows First .. First + Count - 1 of a mask.
 struct TRowSpan {
@@ -99,9 +204,16 @@ void DrawGlassArrow(TBitmap& AFace, const TGlassFaceState& AState, bool APressed
     // the rows its shadow can reach; the rest of the strip blends as white mask pixels.
     const int s = AState.ShadowStyle == ssDrop ? 1 : 0;
     const TRowSpan rows = ArrowShadowRows(arrow.Y + s, maskHeight, AState.BlurLevel);
-    TBitmap& mask = PrepareMask(ArrowMask(), kArrowMaskWidth, rows.Count);
-    DrawArrowGlyph(mask.Canvas(), kArrowMaskGlyphX + s, arrow.Y + s - rows.First);
-    BlurBitmap(&mask, AState.BlurLevel, kShadowBlurPasses);
+    TMaskKey key;
+    key << rows.Count << (arrow.Y + s - rows.First) << s << AState.BlurLevel;
+    bool draw = true;
+    TBitmap& mask = MaskToUse(AState.Shadows, true, key.Bytes(), kArrowMaskWidth, rows.Count, draw);
+    if (draw) {
+      PrepareMask(mask, kArrowMaskWidth, rows.Count);
+      DrawArrowGlyph(mask.Canvas(), kArrowMaskGlyphX + s, arrow.Y + s - rows.First);
+      BlurBitmap(&mask, AState.BlurLevel, kShadowBlurPasses);
+      KeepKey(AState.Shadows, true, key.Bytes());
+    }
     const int x = W - kArrowMaskWidth + o;
     BlendMaskIn(&AFace, &mask, x, o + rows.First, TRect{x, o, x + kArrowMaskWidth, o + maskHeight},
                 AState.GlowColor);
@@ -119,31 +231,45 @@ void DrawGlassContent(TBitmap& AFace, const TGlassFaceState& AState, bool APress
   const int maskWidth = AFace.Width() - 2, maskHeight = AFace.Height() - 2;
   if (AState.ShadowStyle != ssNone && MaskFits(maskWidth, maskHeight)) {
     const int s = AState.ShadowStyle == ssDrop ? 1 : 0;
-    TBitmap& mask = PrepareMask(ContentMask(), maskWidth, maskHeight);
-    TCanvas& m = mask.Canvas();
     // An index beyond the list draws no image (and would find the kept silhouette of another).
-    if (!images && AState.Coverage) MaskCoverage(&mask, *AState.Coverage, glyph.X + s, glyph.Y + s);
-    if (images && AState.ImageIndex >= 0 && AState.ImageIndex < images->Count()) {
-      TBitmap& silhouette = Silhouette();
-      images->GetBitmap(AState.ImageIndex, silhouette);
-      HDC dc = m.Handle();
-      SetTextColor(dc, clBlack);
-      SetBkColor(dc, clWhite);
-      BitBlt(dc, glyph.X + s, glyph.Y + s, silhouette.Width(), silhouette.Height(), silhouette.Canvas().Handle(), 0,
-             0, SRCAND);
+    const bool listImage = images && AState.ImageIndex >= 0 && AState.ImageIndex < images->Count();
+    const TCoverageImage* coverage = images ? nullptr : AState.Coverage;
+    TMaskKey key;
+    key << maskWidth << maskHeight << s << AState.BlurLevel << text << AState.Underline << AWithArrow;
+    key.Text(caption);
+    if (AState.Font) key.Text(AState.Font->Name()) << AState.Font->Height() << AState.Font->Style();
+    if (AWithArrow) key << arrow;
+    if (listImage) key << images << images->Generation() << AState.ImageIndex << glyph;
+    if (coverage) key << coverage->Key << coverage->Width << coverage->Height << glyph;
+    bool draw = true;
+    TBitmap& mask = MaskToUse(AState.Shadows, false, key.Bytes(), maskWidth, maskHeight, draw);
+    if (draw) {
+      PrepareMask(mask, maskWidth, maskHeight);
+      TCanvas& m = mask.Canvas();
+      if (coverage) MaskCoverage(&mask, *coverage, glyph.X + s, glyph.Y + s);
+      if (listImage) {
+        TBitmap& silhouette = Silhouette();
+        images->GetBitmap(AState.ImageIndex, silhouette);
+        HDC dc = m.Handle();
+        SetTextColor(dc, clBlack);
+        SetBkColor(dc, clWhite);
+        BitBlt(dc, glyph.X + s, glyph.Y + s, silhouette.Width(), silhouette.Height(), silhouette.Canvas().Handle(), 0,
+               0, SRCAND);
+      }
+      if (!caption.empty()) {
+        if (AState.Font) m.Font().Assign(*AState.Font);
+        m.Brush().SetStyle(bsClear);
+        m.Font().SetColor(clBlack);
+        m.TextOut(text.X + s, text.Y + s, caption);
+        FillUnderline(m, AState.Underline, text.X + s, text.Y + s, clBlack);
+      }
+      if (AWithArrow) {
+        m.Pen().SetColor(clBlack);
+        DrawArrowGlyph(m, arrow.X + s, arrow.Y + s);
+      }
+      BlurBitmap(&mask, AState.BlurLevel, kShadowBlurPasses);
+      KeepKey(AState.Shadows, false, key.Bytes());
     }
-    if (!caption.empty()) {
-      if (AState.Font) m.Font().Assign(*AState.Font);
-      m.Brush().SetStyle(bsClear);
-      m.Font().SetColor(clBlack);
-      m.TextOut(text.X + s, text.Y + s, caption);
-      FillUnderline(m, AState.Underline, text.X + s, text.Y + s, clBlack);
-    }
-    if (AWithArrow) {
-      m.Pen().SetColor(clBlack);
-      DrawArrowGlyph(m, arrow.X + s, arrow.Y + s);
-    }
-    BlurBitmap(&mask, AState.BlurLevel, kShadowBlurPasses);
     BlendMask(&AFace, &mask, o, o, AState.GlowColor);
   }
   TCanvas& c = AFace.Canvas();

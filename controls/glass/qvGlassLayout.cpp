@@ -3,6 +3,7 @@
 #include <QvControls/qvGlassButton.h>
 
 #include <algorithm>
+#include <memory>
 
 #include "qvGlassButton_p.h"
 
@@ -80,6 +81,10 @@ void TqvGlassButton::InitFaceState(TGlassFaceState& AState) const {
   AState.ImageIndex = FImageIndex;
   AState.Caption = Caption();
   AState.Font = FFont;
+  if (FShadowStyle != ssNone) {
+    if (!FShadows) FShadows = std::make_unique<TGlassShadows>();
+    AState.Shadows = FShadows.get();
+  }
   CalcLayout(AState);
 }
 

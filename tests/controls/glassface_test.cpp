@@ -539,4 +539,76 @@ TEST(GlassFace, PaintIntoAnotherContextDrawsTheSameFace) {
   EXPECT_EQ(PixelsOf(fixture.Paint()), face);
 }
 
+// The blurred shadow masks are kept between paints: after any change of what they are drawn
+// from, a button's face is the face of a new button made with that content at once.
+TEST(GlassFace, KeptShadowsFollowEveryChangeOfTheContent) {
+  struct Change {
+    const char* name;
+    std::function<void(TqvGlassButton&, TComponent* owner)> apply;
+  };
+  const Change changes[]{
+      {"caption", [](TqvGlassButton& b, TComponent*) { b.SetCaption("Gone"); }},
+      {"font", [](TqvGlassButton& b, TComponent*) { TFont f = b.Font(); f.SetHeight(-14); b.SetFont(f); }},
+      {"font style", [](TqvGlassButton& b, TComponent*) { TFont f = b.Font(); f.SetStyle(fsBold); b.SetFont(f); }},
+      {"drop shadow", [](TqvGlassButton& b, TComponent*) { b.SetShadowStyle(ssDrop); }},
+      {"size", [](TqvGlassButton& b, TComponent*) { b.SetWidth(b.Width() + 7); }},
+      {"image offset", [](TqvGlassButton& b, TComponent*) { b.SetImageOffset(9); }},
+      {"arrow", [](TqvGlassButton& b, TComponent*) { b.SetArrow(true); }},
+      {"duo arrow", [](TqvGlassButton& b, TComponent*) { b.SetArrow(true); b.SetDuoStyle(true); }},
+      {"image index",
+       [](TqvGlassButton& b, TComponent* owner) {
+         b.SetImages(glasstest::MakeImageList(owner, 12, 12, 2, [](int x, int y) { return x + y < 12 ? clRed : clNone; }));
+         b.SetImageIdx(1);
+       }},
+      {"the list's images",
+       [](TqvGlassButton& b, TComponent*) {
+         auto* list = static_cast<TCustomImageList*>(b.Images());
+         list->Clear();
+         TBitmap image;
+         image.SetSize(12, 12);
+         list->Add(image, std::vector<bool>(144, false));
+       }},
+  };
+  for (const Change& c : changes) {
+    TGlassFixture fixture(70, 24);
+    TqvGlassButton& b = *fixture.Button;
+    b.SetCaption("Go");
+    b.SetShadowStyle(ssGlow);
+    b.SetImages(glasstest::MakeImageList(fixture.Form, 12, 12, 2, [](int x, int) { return x < 6 ? clBlue : clNone; }));
+    b.SetImageIdx(0);
+    fixture.Paint();
+    c.apply(b, fixture.Form);
+    const std::vector<TColor> kept = PixelsOf(fixture.Paint());
+
+    TGlassFixture fresh(70, 24);
+    TqvGlassButton& n = *fresh.Button;
+    n.SetCaption("Go");
+    n.SetShadowStyle(ssGlow);
+    n.SetImages(glasstest::MakeImageList(fresh.Form, 12, 12, 2, [](int x, int) { return x < 6 ? clBlue : clNone; }));
+    n.SetImageIdx(0);
+    c.apply(n, fresh.Form);
+    EXPECT_EQ(kept, PixelsOf(fresh.Paint())) << c.name;
+  }
+}
+
+// Only the masks of the buttons a thread painted last are kept: a button whose masks were let go
+// while more others painted draws them again, to the same face.
+TEST(GlassFace, ShadowsLetGoAreDrawnAgainTheSame) {
+  TGlassFixture fixture(70, 24);
+  TqvGlassButton& first = *fixture.Button;
+  first.SetCaption("First");
+  first.SetShadowStyle(ssGlow);
+  const std::vector<TColor> before = PixelsOf(fixture.Paint());
+  std::vector<TqvGlassButton*> others;
+  for (int i = 0; i < kMaxKeptShadows + 6; ++i) {
+    auto* b = new TqvGlassButton(fixture.Form);
+    b->SetParent(fixture.Panel);
+    b->SetBounds(100, 40, 60, 22);
+    b->SetCaption("B" + std::to_string(i));
+    b->UpdateSurface(true);
+    others.push_back(b);
+  }
+  EXPECT_EQ(PixelsOf(fixture.Paint()), before);
+}
+
 }  // namespace

@@ -20,6 +20,7 @@ namespace qv {
 enum TShadowStyle : std::uint8_t { ssNone, ssGlow, ssDrop };
 
 struct TGlassFaceState;  // what one paint composes the face from (private)
+struct TGlassShadows;    // the shadow masks kept between paints (private)
 namespace detail {
 struct TGlassButtonAccess;
 }
@@ -198,6 +199,9 @@ class QV_EXPORT TqvGlassButton : public TCustomControl {
   // first time one asks) and checks it before going on.
   std::shared_ptr<int> FAlive;
   std::weak_ptr<int> Alive();
+  // The blurred shadow masks of the last paint, made the first time a face with a shadow is
+  // composed, drawn again only when the content changes.
+  mutable std::unique_ptr<TGlassShadows> FShadows;
 };
 
 // Draws the 16-pixel drop-down arrow with ACanvas's pen, its origin at (AX, AY).

@@ -73,6 +73,7 @@ struct TCoverageImage {
   int Width = 0, Height = 0;
   std::ptrdiff_t Stride = 0;
   const std::uint8_t* Pixels = nullptr;
+  std::uint64_t Key = 0;  // differs for different pixels (what is drawn from them may be kept)
 };
 
 // x / 255 rounded to nearest, for 0 <= x <= 255 * 255: (x + 128 + ((x + 128) >> 8)) >> 8.

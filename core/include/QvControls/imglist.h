@@ -47,6 +47,9 @@ class QV_EXPORT TCustomImageList : public TComponent {
   // Clears the images; w and h from 1 to kMaxImageListSize, else EImageListError.
   void SetSize(int w, int h);
   int Count() const { return static_cast<int>(FImages.size()); }
+  // Changes whenever the images do (SetSize, Add, Clear, ReadStream): what is drawn from the
+  // list may be kept while it stays the same.
+  std::uint64_t Generation() const { return FGeneration; }
 
   // Adds an image: colour pixels and a mask (true = transparent), Width x Height each; returns
   // its index. EImageListError when the sizes do not match or the list is full (65535).
@@ -84,6 +87,7 @@ class QV_EXPORT TCustomImageList : public TComponent {
   };
   int FWidth = 16, FHeight = 16;
   std::vector<std::unique_ptr<TImage>> FImages;
+  std::uint64_t FGeneration = 0;
   TImageListStreamHeader FHeader;
   TPoint FDesignPos;
 };
