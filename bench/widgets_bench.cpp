@@ -1,7 +1,8 @@
 // The Qt classes against QPushButtons styled by one style sheet on their window (widgets_grid.h),
 // on the offscreen platform:
 //   Widgets/show/KIND/N         a window of N buttons in a QGridLayout built, shown and painted
-//                               (the events settled); freeing it is not timed; items = buttons
+//                               (the events settled); freeing it is not timed; items = buttons;
+//                               KIND floor: widgets of the same size that paint nothing
 //   Widgets/repaint/KIND/PARENT one idle button of a window of 25 repainted (QWidget::repaint:
 //                               Qt paints the parent under it, then the button, into the
 //                               backing store), on a plain parent or on a panel
@@ -40,7 +41,7 @@ std::string Prefix() {
   return scale.isEmpty() ? "Widgets/" : "Widgets@" + scale.toStdString() + "/";
 }
 
-const char* KindName(TKind k) { return k == TKind::Glass ? "glass" : "stock"; }
+const char* KindName(TKind k) { return k == TKind::Glass ? "glass" : k == TKind::Stock ? "stock" : "floor"; }
 
 // Counts the paint events a widget receives.
 class TPaintCounter : public QObject {
@@ -130,11 +131,12 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   qv::InstallQtHost();
   const std::string p = Prefix();
-  for (const TKind k : {TKind::Glass, TKind::Stock}) {
+  for (const TKind k : {TKind::Glass, TKind::Stock, TKind::Floor}) {
     for (const int n : {500, 2000})
       benchmark::RegisterBenchmark((p + "show/" + KindName(k) + "/" + std::to_string(n)).c_str(), Show, k, n)
           ->Unit(benchmark::kMillisecond)
           ->UseRealTime();
+    if (k == TKind::Floor) continue;
     for (const bool onPanel : {false, true})
       benchmark::RegisterBenchmark((p + "repaint/" + KindName(k) + (onPanel ? "/panel" : "/plain")).c_str(),
                                    Repaint, k, onPanel)

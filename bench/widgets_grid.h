@@ -33,7 +33,18 @@ QFrame#panel {
 }
 )";
 
-enum class TKind { Glass, Stock };
+enum class TKind { Glass, Stock, Floor };
+
+// The floor of a grid of buttons: a widget of a glass button's size that paints nothing, so a
+// window of them costs what Qt's widgets, layout and first paint cost alone.
+class TFloorButton : public QWidget {
+ public:
+  using QWidget::QWidget;
+  QSize sizeHint() const override { return {64, 27}; }  // a glass button captioned "Button 1234"
+
+ protected:
+  void paintEvent(QPaintEvent*) override {}
+};
 
 // The window and the widget its buttons sit on.
 struct TGridWindow {
@@ -62,8 +73,9 @@ inline TGridWindow GridWindow(TKind kind, int n, bool onPanel) {
   grid->setSpacing(3);
   for (int i = 0; i < n; ++i) {
     const QString caption = QStringLiteral("Button %1").arg(i);
-    QWidget* b = kind == TKind::Glass ? static_cast<QWidget*>(new qv::GlassButton(caption))
-                                       : static_cast<QWidget*>(new QPushButton(caption));
+    QWidget* b = kind == TKind::Glass   ? static_cast<QWidget*>(new qv::GlassButton(caption))
+                 : kind == TKind::Stock ? static_cast<QWidget*>(new QPushButton(caption))
+                                        : static_cast<QWidget*>(new TFloorButton);
     grid->addWidget(b, i / kColumns + (onPanel ? 0 : 1), i % kColumns);
   }
   w.Parent = parent;
