@@ -20,11 +20,12 @@ void TFont::Assign(const TFont& other) {
   FColor = other.FColor;
   FStyle = other.FStyle;
   FCharset = other.FCharset;
+  FFeatures = other.FFeatures;
 }
 
 bool TFont::SameAs(const TFont& other) const {
   return FName == other.FName && FHeight == other.FHeight && FColor == other.FColor && FStyle == other.FStyle &&
-         FCharset == other.FCharset;
+         FCharset == other.FCharset && FFeatures == other.FFeatures;
 }
 
 TSize TCanvas::TextExtent(const std::string& text) {

@@ -33,6 +33,28 @@ constexpr int kDefaultPixelSize = 11;
 
 bool HaveGuiApp() { return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr; }
 
+// The font's features ("name=value;..."): each one known sets the QFont as Qt's own text layout
+// takes it; unknown names and malformed values are left out.
+void ApplyFeatures(QFont& f, const std::string& features) {
+  if (features.empty()) return;
+  for (const QString& item : QString::fromStdString(features).split(u';', Qt::SkipEmptyParts)) {
+    const qsizetype eq = item.indexOf(u'=');
+    if (eq <= 0) continue;
+    const QString name = item.left(eq);
+    bool ok = false;
+    const double value = item.mid(eq + 1).toDouble(&ok);
+    if (!ok || !std::isfinite(value)) continue;
+    const auto whole = [value](int lo, int hi) { return static_cast<int>(std::clamp(value, double(lo), double(hi))); };
+    if (name == u"letter-spacing") f.setLetterSpacing(QFont::AbsoluteSpacing, std::clamp(value, -1000.0, 1000.0));
+    else if (name == u"letter-spacing-percent") f.setLetterSpacing(QFont::PercentageSpacing, std::clamp(value, 1.0, 1000.0));
+    else if (name == u"word-spacing") f.setWordSpacing(std::clamp(value, -1000.0, 1000.0));
+    else if (name == u"stretch") f.setStretch(whole(1, 4000));
+    else if (name == u"kerning") f.setKerning(value != 0);
+    else if (name == u"capitalization") f.setCapitalization(static_cast<QFont::Capitalization>(whole(0, 4)));
+    else if (name == u"hinting") f.setHintingPreference(static_cast<QFont::HintingPreference>(whole(0, 3)));
+  }
+}
+
 QFont BaseFont(const TFont& font, int pixelSize, bool antialias) {
   QFont f(QString::fromStdString(font.Name()));
   f.setPixelSize(std::clamp(pixelSize, 1, kMaxPixelSize));
@@ -48,6 +70,7 @@ QFont BaseFont(const TFont& font, int pixelSize, bool antialias) {
   // which would change the glyphs and advances on the face; a fixed light (vertical-only)
   // hinting, fontconfig's usual "hintslight", keeps the same text at every ratio.
   f.setHintingPreference(QFont::PreferVerticalHinting);
+  ApplyFeatures(f, font.Features());
   return f;
 }
 
@@ -111,6 +134,7 @@ struct TTextEntry {
   std::string Name;
   int Height;
   TFontStyles Style;
+  std::string Features;
   std::string Text;
   TSize Extent;
   bool Rasterised = false;  // Inked and Ink hold the coverage (none when the cell is empty or too large)
@@ -162,7 +186,7 @@ class TTextCache {
  public:
   TTextEntry* Find(const TFont& font, const std::string& text) {
     Sync();
-    const TKeyView key{font.Name(), font.Height(), font.Style(), text};
+    const TKeyView key{font.Name(), font.Height(), font.Style(), font.Features(), text};
     // A face asks for its caption several times a paint (its layout, then each TextOut): the
     // entry used last, at the front, is compared before anything is hashed.
     if (!FEntries.empty() && ViewOf(FEntries.front()) == key) return &FEntries.front();
@@ -174,7 +198,8 @@ class TTextCache {
 
   TTextEntry& Add(const TFont& font, const std::string& text, TSize extent) {
     Sync();
-    FEntries.push_front(TTextEntry{font.Name(), font.Height(), font.Style(), text, extent, false, 0, QRect(), {}});
+    FEntries.push_front(
+        TTextEntry{font.Name(), font.Height(), font.Style(), font.Features(), text, extent, false, 0, QRect(), {}});
     FIndex[ViewOf(FEntries.front())] = FEntries.begin();
     const std::size_t room = kMinEntries + 2 * static_cast<std::size_t>(std::max(0, LiveWindowCount()));
     while (FEntries.size() > room) {
@@ -193,6 +218,7 @@ class TTextCache {
     std::string_view Name;
     int Height;
     TFontStyles Style;
+    std::string_view Features;
     std::string_view Text;
     bool operator==(const TKeyView&) const = default;
   };
@@ -200,10 +226,10 @@ class TTextCache {
     std::size_t operator()(const TKeyView& k) const {
       const std::hash<std::string_view> h;
       return h(k.Text) ^ (h(k.Name) * 31) ^ (static_cast<std::size_t>(k.Height) * 131) ^
-             (static_cast<std::size_t>(k.Style) * 8191);
+             (static_cast<std::size_t>(k.Style) * 8191) ^ (h(k.Features) * 127);
     }
   };
-  static TKeyView ViewOf(const TTextEntry& e) { return TKeyView{e.Name, e.Height, e.Style, e.Text}; }
+  static TKeyView ViewOf(const TTextEntry& e) { return TKeyView{e.Name, e.Height, e.Style, e.Features, e.Text}; }
 
   // Empties the cache when what it holds has gone stale.
   void Sync() {

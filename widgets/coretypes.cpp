@@ -66,6 +66,23 @@ TFont ToTFont(const QFont& font, const QColor& color) {
   if (font.strikeOut()) style |= fsStrikeOut;
   f.SetStyle(style);
   f.SetColor(ToTColor(color));
+  // What Qt's text layout applies beyond family, size and style, where it is not the default.
+  QStringList features;
+  const auto add = [&features](const char* name, double value) {
+    features.append(QString::fromLatin1(name) + u'=' + QString::number(value));
+  };
+  // An unset spacing reads as 0 percent.
+  if (font.letterSpacingType() == QFont::PercentageSpacing && font.letterSpacing() != 100.0 &&
+      font.letterSpacing() != 0.0)
+    add("letter-spacing-percent", font.letterSpacing());
+  if (font.letterSpacingType() == QFont::AbsoluteSpacing && font.letterSpacing() != 0.0)
+    add("letter-spacing", font.letterSpacing());
+  if (font.wordSpacing() != 0.0) add("word-spacing", font.wordSpacing());
+  if (font.stretch() != QFont::AnyStretch && font.stretch() != QFont::Unstretched) add("stretch", font.stretch());
+  if (!font.kerning()) add("kerning", 0);
+  if (font.capitalization() != QFont::MixedCase) add("capitalization", font.capitalization());
+  if (font.hintingPreference() != QFont::PreferDefaultHinting) add("hinting", font.hintingPreference());
+  f.SetFeatures(features.join(u';').toStdString());
   return f;
 }
 

@@ -237,7 +237,7 @@ void DrawGlassContent(TBitmap& AFace, const TGlassFaceState& AState, bool APress
     TMaskKey key;
     key << maskWidth << maskHeight << s << AState.BlurLevel << text << AState.Underline << AWithArrow;
     key.Text(caption);
-    if (AState.Font) key.Text(AState.Font->Name()) << AState.Font->Height() << AState.Font->Style();
+    if (AState.Font) key.Text(AState.Font->Name()).Text(AState.Font->Features()) << AState.Font->Height() << AState.Font->Style();
     if (AWithArrow) key << arrow;
     if (listImage) key << images << images->Generation() << AState.ImageIndex << glyph;
     if (coverage) key << coverage->Key << coverage->Width << coverage->Height << glyph;

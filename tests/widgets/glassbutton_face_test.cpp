@@ -362,6 +362,56 @@ TEST(GlassButtonFace, RightToLeftMirrorsTheFaceAndPlacesTheContentOnTheRight) {
   EXPECT_EQ(iconLeft, w - 4 - 16);
 }
 
+// The font's letter and word spacing, stretch, kerning, capitalization and hinting reach the
+// caption as Qt's text layout applies them: in the size hint and in what is drawn.
+TEST(GlassButtonFace, FontFeaturesAreMeasuredAndDrawn) {
+  struct Case {
+    const char* name;
+    std::function<void(QFont&)> set;
+    bool wider;  // the caption takes more room
+  };
+  const Case cases[]{
+      {"letter spacing 150 %", [](QFont& f) { f.setLetterSpacing(QFont::PercentageSpacing, 150); }, true},
+      {"letter spacing 3 px", [](QFont& f) { f.setLetterSpacing(QFont::AbsoluteSpacing, 3); }, true},
+      {"word spacing", [](QFont& f) { f.setWordSpacing(8); }, true},
+      {"capitals", [](QFont& f) { f.setCapitalization(QFont::AllUppercase); }, true},
+      {"no kerning", [](QFont& f) { f.setKerning(false); }, false},
+  };
+  // The columns the caption's ink takes in a face.
+  const auto inkColumns = [](const QImage& with, const QImage& without) {
+    int left = with.width(), right = -1;
+    for (int y = 0; y < with.height(); ++y)
+      for (int x = 0; x < with.width(); ++x)
+        if (with.pixel(x, y) != without.pixel(x, y)) left = std::min(left, x), right = std::max(right, x);
+    return right - left + 1;
+  };
+  for (const Case& c : cases) {
+    auto window = ShownWindow(260, 40);
+    ASSERT_TRUE(window);
+    auto* b = new qv::GlassButton(window.get());
+    b->setShadowStyle(qv::GlassButton::NoShadow);
+    QFont base(QStringLiteral("DejaVu Sans"));
+    base.setPixelSize(12);
+    b->setFont(base);
+    b->setGeometry(10, 5, 230, 27);
+    b->show();
+    b->clearFocus();
+    const QImage empty = Shown(*b);
+    b->setText(QStringLiteral("Wave to Ava"));
+    const QSize plainHint = b->sizeHint();
+    const QImage plain = Shown(*b);
+    QFont changed = base;
+    c.set(changed);
+    b->setFont(changed);
+    const QImage featured = Shown(*b);
+    EXPECT_NE(FirstDifference(plain, featured), "") << c.name << ": drawn";
+    if (c.wider) {
+      EXPECT_GT(b->sizeHint().width(), plainHint.width()) << c.name;
+      EXPECT_GT(inkColumns(featured, empty), inkColumns(plain, empty)) << c.name;
+    }
+  }
+}
+
 // ---------------------------------------------------------------------------------------------
 // Caption colours
 

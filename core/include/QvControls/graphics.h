@@ -197,6 +197,12 @@ class QV_EXPORT TFont {
   void SetStyle(TFontStyles s) { FStyle = s; }
   std::uint8_t Charset() const { return FCharset; }
   void SetCharset(std::uint8_t c) { FCharset = c; }
+  // Typographic features beyond name, height and style, for the host to apply as its text
+  // layout does, written "name=value" and joined by ";" (the Qt host knows letter-spacing,
+  // letter-spacing-percent, word-spacing, stretch, kerning, capitalization and hinting); empty
+  // for none.
+  const std::string& Features() const { return FFeatures; }
+  void SetFeatures(const std::string& f) { FFeatures = f; }
   void Assign(const TFont& other);
   bool SameAs(const TFont& other) const;
 
@@ -206,6 +212,7 @@ class QV_EXPORT TFont {
   TColor FColor = clWindowText;
   TFontStyles FStyle = 0;
   std::uint8_t FCharset = DEFAULT_CHARSET;
+  std::string FFeatures;
 };
 
 class TBitmap;
