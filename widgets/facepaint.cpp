@@ -143,15 +143,22 @@ struct TFreshness {
 TFreshness FreshPixels(const TPaintTarget& T, int W, int H) {
   TFreshness f;
   const QTransform toDevice = ToDevice(T);
-  const QRegion readable = T.Clip & T.Image->rect();
   const QRect whole = RoundedRect(toDevice, QRectF(0, 0, W, H));
-  if (QRegion(whole).subtracted(readable).isEmpty()) return f;
+  if (QRegion(whole & T.Image->rect()).subtracted(T.Clip).isEmpty()) return f;
+  // A device pixel holds what lies under the widget unless it is the widget's own and this
+  // paint does not redraw it (it still shows the last face there).
+  const QRegion readable = (T.Clip | QRegion(T.Image->rect()).subtracted(whole)) & T.Image->rect();
   f.All = false;
   f.Fresh.assign(static_cast<std::size_t>(W) * static_cast<std::size_t>(H), 0);
   for (int y = 0; y < H; ++y)
     for (int x = 0; x < W; ++x) {
-      const QRect footprint = RoundedRect(toDevice, QRectF(x, y, 1, 1));
-      f.Fresh[static_cast<std::size_t>(y) * W + x] = !footprint.isEmpty() && readable.contains(footprint) ? 1 : 0;
+      // The device pixels the logical pixel's mean reads.
+      const QRectF area = toDevice.mapRect(QRectF(x, y, 1, 1));
+      const QRect footprint(QPoint(static_cast<int>(std::floor(area.left())), static_cast<int>(std::floor(area.top()))),
+                            QPoint(static_cast<int>(std::ceil(area.right())) - 1,
+                                   static_cast<int>(std::ceil(area.bottom())) - 1));
+      // (QRegion::contains(QRect) asks only whether the two meet.)
+      f.Fresh[static_cast<std::size_t>(y) * W + x] = QRegion(footprint).subtracted(readable).isEmpty() ? 1 : 0;
     }
   return f;
 }

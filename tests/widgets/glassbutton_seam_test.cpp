@@ -257,3 +257,24 @@ TEST(GlassButtonSeam, GrabbedAloneOrUnderAnEffectTheAncestorsShowThrough) {
   const QRect under = QRectF(QPointF(kButton.topLeft()) * r, QSizeF(kButton.size()) * r).toAlignedRect();
   EXPECT_EQ(FirstDifference(before, DevicePixels(*window), under), "") << "under an effect, at " << r;
 }
+
+// A repaint of part of the button (the rest of it not painted under it again) shows the same
+// pixels as a repaint of the whole button: the part not redrawn is what the ancestors render.
+TEST(GlassButtonSeam, APartialRepaintShowsWhatAWholeOneShows) {
+  auto window = ShownWindow(140, 50);  // a flat window colour: Qt paints it the same in any part
+  ASSERT_TRUE(window);
+  QPalette p = window->palette();
+  p.setColor(QPalette::Window, QColor(70, 120, 60));
+  window->setPalette(p);
+  auto* b = new qv::GlassButton(QStringLiteral("Glass"), window.get());
+  b->setGeometry(kButton);
+  b->setFocusPolicy(Qt::NoFocus);
+  b->show();
+  QTest::qWait(30);
+  b->repaint();
+  const QImage whole = DevicePixels(*window);
+  b->repaint(QRect(30, 4, 25, 12));
+  const qreal r = window->devicePixelRatioF();
+  const QRect under = QRectF(QPointF(kButton.topLeft()) * r, QSizeF(kButton.size()) * r).toAlignedRect();
+  EXPECT_EQ(FirstDifference(whole, DevicePixels(*window), under), "") << "at " << r;
+}
