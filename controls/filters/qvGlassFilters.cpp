@@ -348,32 +348,34 @@ bool CoverageSpan(const TRows& ARows, const TCoverageImage& AImage, int AX, int 
 
 }  // namespace
 
-void BlendCoverage(TBitmap* ADest, const TCoverageImage& AImage, int AX, int AY) {
+namespace {
+
+// Calls AStep(pixel, keep) for each pixel of ABitmap the image lands on, its image pixel's
+// coverage given as keep = 255 - alpha, and with the image pixel's bytes.
+template <typename FStep>
+void ForEachCovered(TBitmap* ABitmap, const TCoverageImage& AImage, int AX, int AY, FStep AStep) {
   TRows dst;
   TCoverageSpan sp;
-  if (!GetRows(ADest, dst) || !CoverageSpan(dst, AImage, AX, AY, sp)) return;
+  if (!GetRows(ABitmap, dst) || !CoverageSpan(dst, AImage, AX, AY, sp)) return;
   for (int iy = sp.iy0; iy < sp.iy1; ++iy) {
     const std::uint8_t* s = AImage.Pixels + iy * AImage.Stride + 4 * static_cast<std::ptrdiff_t>(sp.ix0);
     std::uint8_t* p = dst.Row(AY + iy) + 3 * (static_cast<std::ptrdiff_t>(AX) + sp.ix0);
-    for (int ix = sp.ix0; ix < sp.ix1; ++ix, s += 4, p += 3) {
-      const std::int32_t keep = 255 - s[3];
-      for (int c = 0; c < 3; ++c) p[c] = static_cast<std::uint8_t>(s[c] + Div255(p[c] * keep));
-    }
+    for (int ix = sp.ix0; ix < sp.ix1; ++ix, s += 4, p += 3) AStep(p, s, 255 - s[3]);
   }
 }
 
+}  // namespace
+
+void BlendCoverage(TBitmap* ADest, const TCoverageImage& AImage, int AX, int AY) {
+  ForEachCovered(ADest, AImage, AX, AY, [](std::uint8_t* p, const std::uint8_t* s, std::int32_t keep) {
+    for (int c = 0; c < 3; ++c) p[c] = static_cast<std::uint8_t>(s[c] + Div255(p[c] * keep));
+  });
+}
+
 void MaskCoverage(TBitmap* AMask, const TCoverageImage& AImage, int AX, int AY) {
-  TRows dst;
-  TCoverageSpan sp;
-  if (!GetRows(AMask, dst) || !CoverageSpan(dst, AImage, AX, AY, sp)) return;
-  for (int iy = sp.iy0; iy < sp.iy1; ++iy) {
-    const std::uint8_t* s = AImage.Pixels + iy * AImage.Stride + 4 * static_cast<std::ptrdiff_t>(sp.ix0);
-    std::uint8_t* p = dst.Row(AY + iy) + 3 * (static_cast<std::ptrdiff_t>(AX) + sp.ix0);
-    for (int ix = sp.ix0; ix < sp.ix1; ++ix, s += 4, p += 3) {
-      const std::int32_t keep = 255 - s[3];
-      for (int c = 0; c < 3; ++c) p[c] = static_cast<std::uint8_t>(Div255(p[c] * keep));
-    }
-  }
+  ForEachCovered(AMask, AImage, AX, AY, [](std::uint8_t* p, const std::uint8_t*, std::int32_t keep) {
+    for (int c = 0; c < 3; ++c) p[c] = static_cast<std::uint8_t>(Div255(p[c] * keep));
+  });
 }
 
 }  // namespace qv
