@@ -15,22 +15,22 @@
 
 namespace qv::detail {
 
-void UseQtHost() {
+void useQtHost() {
   [[maybe_unused]] static const bool installed = (InstallQtHost(), true);
 }
 
-TColor ToTColor(const QColor& c) {
+TColor toTColor(const QColor& c) {
   const QColor rgb = c.toRgb();
   return static_cast<TColor>(rgb.red()) | (static_cast<TColor>(rgb.green()) << 8) |
          (static_cast<TColor>(rgb.blue()) << 16);
 }
 
-QColor ToQColor(TColor c) {
+QColor toQColor(TColor c) {
   c = ColorToRGB(c);
   return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
 }
 
-double RelativeLuminance(const QColor& c) {
+double relativeLuminance(const QColor& c) {
   const QColor rgb = c.toRgb();
   const auto linear = [](int v) {
     const double s = v / 255.0;
@@ -39,22 +39,22 @@ double RelativeLuminance(const QColor& c) {
   return 0.2126 * linear(rgb.red()) + 0.7152 * linear(rgb.green()) + 0.0722 * linear(rgb.blue());
 }
 
-double Contrast(const QColor& a, const QColor& b) {
-  const double x = RelativeLuminance(a), y = RelativeLuminance(b);
+double contrast(const QColor& a, const QColor& b) {
+  const double x = relativeLuminance(a), y = relativeLuminance(b);
   return (std::max(x, y) + 0.05) / (std::min(x, y) + 0.05);
 }
 
-QColor ReadableOn(const QColor& ink, const QColor& toward, const QColor& background, double minimum) {
+QColor readableOn(const QColor& ink, const QColor& toward, const QColor& background, double minimum) {
   const QColor a = ink.toRgb(), b = toward.toRgb();
   for (int step = 0; step <= 10; ++step) {
     const auto mix = [step](int x, int y) { return x + (y - x) * step / 10; };
     const QColor c(mix(a.red(), b.red()), mix(a.green(), b.green()), mix(a.blue(), b.blue()));
-    if (Contrast(c, background) >= minimum) return c;
+    if (contrast(c, background) >= minimum) return c;
   }
   return b;
 }
 
-TFont ToTFont(const QFont& font, const QColor& color) {
+TFont toTFont(const QFont& font, const QColor& color) {
   TFont f;
   f.SetName(font.family().toStdString());
   // A negative height is the character height in pixels.
@@ -65,7 +65,7 @@ TFont ToTFont(const QFont& font, const QColor& color) {
   if (font.underline()) style |= fsUnderline;
   if (font.strikeOut()) style |= fsStrikeOut;
   f.SetStyle(style);
-  f.SetColor(ToTColor(color));
+  f.SetColor(toTColor(color));
   // What Qt's text layout applies beyond family, size and style, where it is not the default.
   QStringList features;
   const auto add = [&features](const char* name, double value) {
@@ -86,7 +86,7 @@ TFont ToTFont(const QFont& font, const QColor& color) {
   return f;
 }
 
-std::string CaptionText(const QString& text) {
+std::string captionText(const QString& text) {
   QString out;
   out.reserve(text.size());
   for (qsizetype i = 0; i < text.size(); ++i) {
@@ -98,7 +98,7 @@ std::string CaptionText(const QString& text) {
   return out.toStdString();
 }
 
-int MnemonicIndex(const QString& text) {
+int mnemonicIndex(const QString& text) {
   int shown = 0;
   for (qsizetype i = 0; i < text.size(); ++i, ++shown) {
     if (text[i] != u'&') continue;
@@ -108,32 +108,32 @@ int MnemonicIndex(const QString& text) {
   return -1;
 }
 
-TSize TextExtentIn(const TFont& font, const std::string& text) {
+TSize textExtentIn(const TFont& font, const std::string& text) {
   thread_local TBitmap measure;  // text extents depend on the font alone
   TCanvas& canvas = measure.Canvas();
   canvas.Font().Assign(font);
   return canvas.TextExtent(text);
 }
 
-const TCoverageImage* IconImage::Update(const QIcon& icon, const QSize& size, QIcon::Mode mode) {
+const TCoverageImage* IconImage::update(const QIcon& icon, const QSize& size, QIcon::Mode mode) {
   if (icon.isNull() || size.isEmpty()) return nullptr;
   const int w = std::min(size.width(), kMaxImageListSize), h = std::min(size.height(), kMaxImageListSize);
-  if (FValid && FKey == icon.cacheKey() && FSize == QSize(w, h) && FMode == mode) return &FView;
-  FValid = false;
+  if (m_valid && m_key == icon.cacheKey() && m_size == QSize(w, h) && m_mode == mode) return &m_view;
+  m_valid = false;
   const QImage pixmap = icon.pixmap(QSize(w, h), 1.0, mode).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
   QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
   if (image.isNull()) return nullptr;
   image.fill(Qt::transparent);
   for (int y = 0; y < std::min(h, pixmap.height()); ++y)
     std::memcpy(image.scanLine(y), pixmap.constScanLine(y), 4 * static_cast<std::size_t>(std::min(w, pixmap.width())));
-  FImage = image;
+  m_image = image;
   static std::atomic<std::uint64_t> made{0};  // every image made gets a key of its own
-  FView = TCoverageImage{w, h, FImage.bytesPerLine(), FImage.constBits(), ++made};
-  FKey = icon.cacheKey();
-  FSize = QSize(w, h);
-  FMode = mode;
-  FValid = true;
-  return &FView;
+  m_view = TCoverageImage{w, h, m_image.bytesPerLine(), m_image.constBits(), ++made};
+  m_key = icon.cacheKey();
+  m_size = QSize(w, h);
+  m_mode = mode;
+  m_valid = true;
+  return &m_view;
 }
 
 }  // namespace qv::detail

@@ -18,35 +18,35 @@ namespace qv::detail {
 
 // Makes sure the Qt host serves the core's text and colours (a program that links the widgets
 // alone would otherwise not pull the host's installer in): installs it the first time.
-void UseQtHost();
+void useQtHost();
 
 // TColor is 0x00BBGGRR; system colours are resolved first. Alpha is dropped.
-TColor ToTColor(const QColor& c);
-QColor ToQColor(TColor c);
+TColor toTColor(const QColor& c);
+QColor toQColor(TColor c);
 
 // The relative luminance of a colour, 0 (black) .. 1 (white): its linear red, green and blue
 // weighted 0.2126, 0.7152 and 0.0722.
-double RelativeLuminance(const QColor& c);
+double relativeLuminance(const QColor& c);
 
 // The contrast of two colours, 1 .. 21: (lighter + 0.05) / (darker + 0.05) of their luminances.
-double Contrast(const QColor& a, const QColor& b);
+double contrast(const QColor& a, const QColor& b);
 
 // ink, or the first colour on the way from it to toward (in tenths) that has a contrast of at
 // least minimum against background; toward when none has.
-QColor ReadableOn(const QColor& ink, const QColor& toward, const QColor& background, double minimum);
+QColor readableOn(const QColor& ink, const QColor& toward, const QColor& background, double minimum);
 
 // The font's family, pixel height and style, in colour.
-TFont ToTFont(const QFont& font, const QColor& color);
+TFont toTFont(const QFont& font, const QColor& color);
 
 // The caption as drawn: each "&x" mnemonic marker dropped, "&&" kept as one "&".
-std::string CaptionText(const QString& text);
+std::string captionText(const QString& text);
 
-// The position in CaptionText(text) of the mnemonic letter (the character after the first
+// The position in captionText(text) of the mnemonic letter (the character after the first
 // single "&"), or -1 for none.
-int MnemonicIndex(const QString& text);
+int mnemonicIndex(const QString& text);
 
 // The extent of a text in a font, as the face's canvas measures it.
-TSize TextExtentIn(const TFont& font, const std::string& text);
+TSize textExtentIn(const TFont& font, const std::string& text);
 
 // One icon as an image drawn with its coverage, of the given size at a device pixel ratio of 1
 // (the face is composed at logical size), in a mode (Normal, Disabled...).
@@ -55,15 +55,15 @@ class IconImage {
   // The image to hand to the face, or nullptr for a null icon; made again only when the icon,
   // the size or the mode changed. A pixmap smaller than asked for (an icon without that size)
   // sits in the top left corner.
-  const TCoverageImage* Update(const QIcon& icon, const QSize& size, QIcon::Mode mode);
+  const TCoverageImage* update(const QIcon& icon, const QSize& size, QIcon::Mode mode);
 
  private:
-  QImage FImage;
-  TCoverageImage FView;
-  qint64 FKey = 0;
-  QSize FSize;
-  QIcon::Mode FMode = QIcon::Normal;
-  bool FValid = false;
+  QImage m_image;
+  TCoverageImage m_view;
+  qint64 m_key = 0;
+  QSize m_size;
+  QIcon::Mode m_mode = QIcon::Normal;
+  bool m_valid = false;
 };
 
 }  // namespace qv::detail

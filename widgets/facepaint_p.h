@@ -24,45 +24,45 @@ namespace qv::detail {
 
 // Where a paint's pixels land: the image that takes them, the widget's logical (0, 0) on it in
 // device pixels, the device pixels per logical pixel, and the device pixels the paint may write.
-struct TPaintTarget {
-  QImage* Image = nullptr;
-  QPointF Origin;
-  qreal Ratio = 1;
-  QRegion Clip;
+struct PaintTarget {
+  QImage* image = nullptr;
+  QPointF origin;
+  qreal ratio = 1;
+  QRegion clip;
 };
 
 // How a widget composes its face: called with a 24-bit bitmap of the widget's size that holds
 // what lies under the widget.
-class TFaceComposer {
+class FaceComposer {
  public:
-  virtual void Compose(TBitmap& AFace) const = 0;
+  virtual void compose(TBitmap& face) const = 0;
 
  protected:
-  ~TFaceComposer() = default;
+  ~FaceComposer() = default;
 };
 
-// The paint of a face over what lies under AWidget, where ARegion (the paint event's) needs it.
-// ARedirected and AOffset are the widget's redirected() device and offset, AShared whether it is
+// The paint of a face over what lies under widget, where region (the paint event's) needs it.
+// redirected and offset are the widget's redirected() device and offset, shared whether it is
 // painted through a shared painter (a render through a painter, a graphics view's proxy).
-void PaintFaceOver(QWidget& AWidget, QPaintDevice* ARedirected, QPoint AOffset, bool AShared,
-                   const QRegion& ARegion, const TFaceComposer& AComposer);
+void paintFaceOver(QWidget& widget, QPaintDevice* redirected, QPoint offset, bool shared,
+                   const QRegion& region, const FaceComposer& composer);
 
-// An opaque face (the panel's) presented where ARegion needs it: straight into the redirected
-// image at ratio 1, else through a painter with PresentFace.
-void PresentOpaqueFace(QWidget& AWidget, QPaintDevice* ARedirected, QPoint AOffset, bool AShared,
-                       const TBitmap& AFace, const QRegion& ARegion);
+// An opaque face (the panel's) presented where region needs it: straight into the redirected
+// image at ratio 1, else through a painter with presentFace.
+void presentOpaqueFace(QWidget& widget, QPaintDevice* redirected, QPoint offset, bool shared,
+                       const TBitmap& face, const QRegion& region);
 
-// Draws a face composed at logical size onto the painter where ARegion needs it, covering every
+// Draws a face composed at logical size onto the painter where region needs it, covering every
 // device pixel there. At a whole device pixel ratio each pixel becomes an exact square of device
 // pixels. At a fractional ratio each device pixel is the area-weighted mean of the logical pixels
 // under it (what composing at the next whole ratio and averaging down gives): a one-pixel stroke
 // weighs 1.5 device pixels at 1.5 wherever it lies.
-void PresentFace(QPainter& APainter, const TBitmap& AFace, const QRegion& ARegion);
+void presentFace(QPainter& painter, const TBitmap& face, const QRegion& region);
 
 // What the widget's window shows under the widget without the widget, at logical size: each
 // ancestor, from the window down to the parent, renders its own painting (its background where it
 // fills one) over the widget's rectangle, none of them its children. A widget that is a window
 // has its palette's window colour under it.
-void RenderUnder(QWidget& AWidget, TBitmap& APicture);
+void renderUnder(QWidget& widget, TBitmap& picture);
 
 }  // namespace qv::detail

@@ -16,8 +16,8 @@
 
 namespace qv {
 
-using detail::ToQColor;
-using detail::ToTColor;
+using detail::toQColor;
+using detail::toTColor;
 
 TGlassFaceState GlassButtonPrivate::FaceState() {
   TGlassFaceState s;
@@ -42,12 +42,12 @@ TGlassFaceState GlassButtonPrivate::FaceState() {
   s.ColorDown = colorDown;
   // A default button shows its frame even when idle, in the palette's highlight colour.
   s.DefaultFrame = q->isDefault();
-  s.ColorFrame = s.DefaultFrame ? ToTColor(q->palette().color(QPalette::Highlight)) : colorFrame;
+  s.ColorFrame = s.DefaultFrame ? toTColor(q->palette().color(QPalette::Highlight)) : colorFrame;
   s.ColorFocused = colorFocused;
-  s.GlowColor = ToRGB24(ToTColor(ShadowColor()));
+  s.GlowColor = ToRGB24(toTColor(ShadowColor()));
   s.ShadowStyle = shadowStyle;
   s.BlurLevel = kShadowBlurRadius;
-  s.Coverage = icon.Update(q->icon(), q->iconSize(), enabled ? QIcon::Normal : QIcon::Disabled);
+  s.Coverage = icon.update(q->icon(), q->iconSize(), enabled ? QIcon::Normal : QIcon::Disabled);
   s.Shadows = &shadows;
   UpdateCaption();
   s.Caption = content.caption;
@@ -64,13 +64,13 @@ QColor GlassButtonPrivate::Ink() const {
   const QPalette& p = q->palette();
   if (q->isEnabled()) return textColor ? *textColor : p.color(QPalette::ButtonText);
   const QColor enabled = textColor ? *textColor : p.color(QPalette::Active, QPalette::ButtonText);
-  return detail::ReadableOn(p.color(QPalette::Disabled, QPalette::ButtonText), enabled,
+  return detail::readableOn(p.color(QPalette::Disabled, QPalette::ButtonText), enabled,
                             p.color(QPalette::Disabled, QPalette::Window), metrics::kMinCaptionContrast);
 }
 
 QColor GlassButtonPrivate::ShadowColor() const {
   if (colorShadow) return *colorShadow;
-  return detail::RelativeLuminance(Ink()) > 0.5 ? QColor(Qt::black) : QColor(Qt::white);
+  return detail::relativeLuminance(Ink()) > 0.5 ? QColor(Qt::black) : QColor(Qt::white);
 }
 
 void GlassButtonPrivate::UpdateCaption() {
@@ -81,13 +81,13 @@ void GlassButtonPrivate::UpdateCaption() {
   content.text = text;
   content.qfont = qfont;
   content.ink = ink;
-  content.caption = detail::CaptionText(text);
-  content.font = detail::ToTFont(qfont, ink);
-  content.extent = detail::TextExtentIn(content.font, content.caption);
+  content.caption = detail::captionText(text);
+  content.font = detail::toTFont(qfont, ink);
+  content.extent = detail::textExtentIn(content.font, content.caption);
   // The mnemonic letter's line: under the letter, at the font's underline position below the
   // baseline, the font's line width thick.
   content.underline = TRect{0, 0, 0, 0};
-  const int mnemonic = detail::MnemonicIndex(text);
+  const int mnemonic = detail::mnemonicIndex(text);
   if (mnemonic >= 0) {
     const QString shown = QString::fromStdString(content.caption);
     const QFontMetrics metrics(qfont);
@@ -119,7 +119,7 @@ QSize GlassButtonPrivate::ContentSize() {
 }
 
 GlassButton::GlassButton(QWidget* parent) : QPushButton(parent), d(new GlassButtonPrivate(this)) {
-  detail::UseQtHost();
+  detail::useQtHost();
   // The face is composed over whatever Qt painted under the button; Qt paints no background of
   // the button's own (so a button grabbed alone shows nothing under it, and renders its
   // ancestors instead).
@@ -138,7 +138,7 @@ namespace {
 
 // Stores v in field; true when that changed it.
 template <typename T>
-bool Store(T& field, const T& v) {
+bool store(T& field, const T& v) {
   if (field == v) return false;
   field = v;
   return true;
@@ -150,26 +150,26 @@ bool Store(T& field, const T& v) {
 // the content's room changes) and the property's signal with the value as read back.
 #define QV_GLASS_SETTER(setter, type, field, value, geometry, signal, getter) \
   void GlassButton::setter(type v) {                                          \
-    if (!Store(field, value)) return;                                         \
+    if (!store(field, value)) return;                                         \
     if (geometry) updateGeometry();                                    \
     update();                                                          \
     emit signal(getter());                                             \
   }
 
-QColor GlassButton::color() const { return ToQColor(d->color); }
-QV_GLASS_SETTER(setColor, const QColor&, d->color, ToTColor(v), false, colorChanged, color)
-QColor GlassButton::colorDown() const { return ToQColor(d->colorDown); }
-QV_GLASS_SETTER(setColorDown, const QColor&, d->colorDown, ToTColor(v), false, colorDownChanged, colorDown)
-QColor GlassButton::colorFrame() const { return ToQColor(d->colorFrame); }
-QV_GLASS_SETTER(setColorFrame, const QColor&, d->colorFrame, ToTColor(v), false, colorFrameChanged, colorFrame)
-QColor GlassButton::colorFocused() const { return ToQColor(d->colorFocused); }
-QV_GLASS_SETTER(setColorFocused, const QColor&, d->colorFocused, ToTColor(v), false, colorFocusedChanged,
+QColor GlassButton::color() const { return toQColor(d->color); }
+QV_GLASS_SETTER(setColor, const QColor&, d->color, toTColor(v), false, colorChanged, color)
+QColor GlassButton::colorDown() const { return toQColor(d->colorDown); }
+QV_GLASS_SETTER(setColorDown, const QColor&, d->colorDown, toTColor(v), false, colorDownChanged, colorDown)
+QColor GlassButton::colorFrame() const { return toQColor(d->colorFrame); }
+QV_GLASS_SETTER(setColorFrame, const QColor&, d->colorFrame, toTColor(v), false, colorFrameChanged, colorFrame)
+QColor GlassButton::colorFocused() const { return toQColor(d->colorFocused); }
+QV_GLASS_SETTER(setColorFocused, const QColor&, d->colorFocused, toTColor(v), false, colorFocusedChanged,
                 colorFocused)
 QColor GlassButton::colorShadow() const { return d->ShadowColor(); }
 QV_GLASS_SETTER(setColorShadow, const QColor&, d->colorShadow, std::optional<QColor>(v.toRgb()), false,
                 colorShadowChanged, colorShadow)
 void GlassButton::unsetColorShadow() {
-  if (!Store(d->colorShadow, std::optional<QColor>())) return;
+  if (!store(d->colorShadow, std::optional<QColor>())) return;
   update();
   emit colorShadowChanged(colorShadow());
 }
@@ -177,7 +177,7 @@ QColor GlassButton::textColor() const { return d->textColor ? *d->textColor : pa
 QV_GLASS_SETTER(setTextColor, const QColor&, d->textColor, std::optional<QColor>(v.toRgb()), false,
                 textColorChanged, textColor)
 void GlassButton::unsetTextColor() {
-  if (!Store(d->textColor, std::optional<QColor>())) return;
+  if (!store(d->textColor, std::optional<QColor>())) return;
   update();
   emit textColorChanged(textColor());
 }
@@ -232,10 +232,10 @@ QSize GlassButton::minimumSizeHint() const { return d->ContentSize(); }
 namespace {
 
 // Each row of the face reversed.
-void MirrorFace(TBitmap& AFace) {
-  const int w = AFace.Width();
-  for (int y = 0; y < AFace.Height(); ++y) {
-    std::uint8_t* row = AFace.ScanLine(y);
+void mirrorFace(TBitmap& face) {
+  const int w = face.Width();
+  for (int y = 0; y < face.Height(); ++y) {
+    std::uint8_t* row = face.ScanLine(y);
     for (int a = 0, b = w - 1; a < b; ++a, --b)
       for (int c = 0; c < 3; ++c) std::swap(row[3 * a + c], row[3 * b + c]);
   }
@@ -245,35 +245,35 @@ void MirrorFace(TBitmap& AFace) {
 // mirrored themselves) at the mirrored places: the frame, the sections and the arrow are composed
 // over the mirrored background and mirrored back, then the icon and the caption are drawn with
 // their shadow where the left-to-right face has them mirrored.
-class TButtonFace final : public detail::TFaceComposer {
+class ButtonFace final : public detail::FaceComposer {
  public:
-  TButtonFace(const TGlassFaceState& AState, bool ARightToLeft, int ACaptionWidth)
-      : FState(AState), FRightToLeft(ARightToLeft), FCaptionWidth(ACaptionWidth) {}
-  void Compose(TBitmap& AFace) const override {
-    if (!FRightToLeft) {
-      ComposeGlassFace(AFace, FState);
+  ButtonFace(const TGlassFaceState& state, bool rightToLeft, int captionWidth)
+      : m_state(state), m_rightToLeft(rightToLeft), m_captionWidth(captionWidth) {}
+  void compose(TBitmap& face) const override {
+    if (!m_rightToLeft) {
+      ComposeGlassFace(face, m_state);
       return;
     }
-    TGlassFaceState frame = FState;
+    TGlassFaceState frame = m_state;
     frame.Caption.clear();
     frame.Coverage = nullptr;
     frame.Images = nullptr;
-    MirrorFace(AFace);
-    ComposeGlassFace(AFace, frame);
-    MirrorFace(AFace);
-    if (FState.Caption.empty() && !FState.Coverage) return;
-    TGlassFaceState content = FState;
-    const int w = FState.Width;
-    if (content.Coverage) content.GlyphPos.X = w - FState.GlyphPos.X - content.Coverage->Width;
-    content.TextPos.X = w - FState.TextPos.X - FCaptionWidth;
-    const bool pressed = FState.Duo ? FState.Pressed && FState.BtnIdx == 0 : FState.Pressed;
-    DrawGlassContent(AFace, content, pressed, false);
+    mirrorFace(face);
+    ComposeGlassFace(face, frame);
+    mirrorFace(face);
+    if (m_state.Caption.empty() && !m_state.Coverage) return;
+    TGlassFaceState content = m_state;
+    const int w = m_state.Width;
+    if (content.Coverage) content.GlyphPos.X = w - m_state.GlyphPos.X - content.Coverage->Width;
+    content.TextPos.X = w - m_state.TextPos.X - m_captionWidth;
+    const bool pressed = m_state.Duo ? m_state.Pressed && m_state.BtnIdx == 0 : m_state.Pressed;
+    DrawGlassContent(face, content, pressed, false);
   }
 
  private:
-  const TGlassFaceState& FState;
-  bool FRightToLeft;
-  int FCaptionWidth;
+  const TGlassFaceState& m_state;
+  bool m_rightToLeft;
+  int m_captionWidth;
 };
 
 }  // namespace
@@ -282,8 +282,8 @@ void GlassButton::paintEvent(QPaintEvent* e) {
   const TGlassFaceState state = d->FaceState();
   QPoint offset;
   QPaintDevice* device = redirected(&offset);
-  detail::PaintFaceOver(*this, device, offset, sharedPainter() != nullptr, e->region(),
-                        TButtonFace(state, layoutDirection() == Qt::RightToLeft, d->content.extent.cx));
+  detail::paintFaceOver(*this, device, offset, sharedPainter() != nullptr, e->region(),
+                        ButtonFace(state, layoutDirection() == Qt::RightToLeft, d->content.extent.cx));
 }
 
 }  // namespace qv

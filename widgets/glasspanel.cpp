@@ -13,14 +13,14 @@
 
 namespace qv {
 
-using detail::ToQColor;
-using detail::ToTColor;
+using detail::toQColor;
+using detail::toTColor;
 
 // The core panel is never shown and makes no window: it paints its face into a bitmap of the
 // widget's size, as it paints into any context it is given.
 class GlassPanelPrivate {
  public:
-  const TBitmap& Face(int w, int h) {
+  const TBitmap& paintedFace(int w, int h) {
     if (std::int64_t{w} * h > kMaxSurfacePixels) w = h = 0;  // a face too large for any surface
     if (stale || face.Width() != w || face.Height() != h) {
       core.SetBounds(0, 0, w, h);
@@ -39,9 +39,9 @@ class GlassPanelPrivate {
 };
 
 GlassPanel::GlassPanel(QWidget* parent) : QWidget(parent), d(new GlassPanelPrivate) {
-  detail::UseQtHost();
+  detail::useQtHost();
   setAttribute(Qt::WA_OpaquePaintEvent);  // the gradient covers every pixel
-  UpdateButtonText();
+  updateButtonText();
 }
 
 // The buttons on the panel inherit a caption colour that reads on its gradient: white or black,
@@ -49,19 +49,19 @@ GlassPanel::GlassPanel(QWidget* parent) : QWidget(parent), d(new GlassPanelPriva
 // disabled one between the two that still reads (3.5 : 1).
 constexpr double kPanelDisabledContrast = 3.5;
 
-void GlassPanel::UpdateButtonText() {
+void GlassPanel::updateButtonText() {
   const TColor colours[] = {d->core.Color1(), d->core.Color2(), d->core.Color3(), d->core.Color4()};
   double r = 0, g = 0, b = 0;
   for (const TColor c : colours) {
-    const QColor q = ToQColor(c);
+    const QColor q = toQColor(c);
     r += q.redF() / 4, g += q.greenF() / 4, b += q.blueF() / 4;
   }
   const QColor mean = QColor::fromRgbF(static_cast<float>(r), static_cast<float>(g), static_cast<float>(b));
-  const QColor ink = detail::Contrast(Qt::white, mean) >= detail::Contrast(Qt::black, mean) ? QColor(Qt::white)
+  const QColor ink = detail::contrast(Qt::white, mean) >= detail::contrast(Qt::black, mean) ? QColor(Qt::white)
                                                                                             : QColor(Qt::black);
   // Halfway to the gradient, or nearer the ink where that would not read.
   const QColor half((ink.red() + mean.red()) / 2, (ink.green() + mean.green()) / 2, (ink.blue() + mean.blue()) / 2);
-  const QColor disabled = detail::ReadableOn(half, ink, mean, kPanelDisabledContrast);
+  const QColor disabled = detail::readableOn(half, ink, mean, kPanelDisabledContrast);
   QPalette p = palette();
   for (const QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
     p.setColor(g, QPalette::Window, mean);
@@ -74,12 +74,12 @@ void GlassPanel::UpdateButtonText() {
 GlassPanel::~GlassPanel() = default;
 
 #define QV_PANEL_COLOR(get, set, Core)                                    \
-  QColor GlassPanel::get() const { return ToQColor(d->core.Core()); }    \
+  QColor GlassPanel::get() const { return toQColor(d->core.Core()); }    \
   void GlassPanel::set(const QColor& c) {                                 \
-    if (ToTColor(c) == d->core.Core()) return;                            \
-    d->core.Set##Core(ToTColor(c));                                       \
+    if (toTColor(c) == d->core.Core()) return;                            \
+    d->core.Set##Core(toTColor(c));                                       \
     d->stale = true;                                                      \
-    UpdateButtonText();                                                   \
+    updateButtonText();                                                   \
     update();                                                             \
     emit get##Changed(get());                                             \
   }
@@ -112,7 +112,7 @@ void GlassPanel::setBottomLine(bool on) {
 void GlassPanel::paintEvent(QPaintEvent* e) {
   QPoint offset;
   QPaintDevice* device = redirected(&offset);
-  detail::PresentOpaqueFace(*this, device, offset, sharedPainter() != nullptr, d->Face(width(), height()), e->region());
+  detail::presentOpaqueFace(*this, device, offset, sharedPainter() != nullptr, d->paintedFace(width(), height()), e->region());
 }
 
 }  // namespace qv

@@ -417,7 +417,7 @@ TEST(GlassButtonFace, FontFeaturesAreMeasuredAndDrawn) {
 
 namespace {
 
-double Luminance(QRgb c) { return detail::RelativeLuminance(QColor(c)); }
+double Luminance(QRgb c) { return detail::relativeLuminance(QColor(c)); }
 
 double Contrast(QRgb a, QRgb b) {
   const double x = Luminance(a), y = Luminance(b);
@@ -565,7 +565,7 @@ QImage PresentAt(const TBitmap& face, qreal ratio, QPointF at, QSize device) {
   target.setDevicePixelRatio(ratio);
   QPainter p(&target);
   p.translate(at);
-  detail::PresentFace(p, face, QRegion(0, 0, face.Width(), face.Height()));
+  detail::presentFace(p, face, QRegion(0, 0, face.Width(), face.Height()));
   return target;
 }
 

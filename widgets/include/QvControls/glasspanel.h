@@ -63,7 +63,7 @@ class QV_WIDGETS_EXPORT GlassPanel : public QWidget {
   void paintEvent(QPaintEvent* e) override;
 
  private:
-  void UpdateButtonText();
+  void updateButtonText();
   Q_DISABLE_COPY(GlassPanel)
   QScopedPointer<GlassPanelPrivate> d;
 };
