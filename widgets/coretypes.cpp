@@ -115,12 +115,14 @@ TSize textExtentIn(const TFont& font, const std::string& text) {
   return canvas.TextExtent(text);
 }
 
-const TCoverageImage* IconImage::update(const QIcon& icon, const QSize& size, QIcon::Mode mode) {
-  if (icon.isNull() || size.isEmpty()) return nullptr;
-  const int w = std::min(size.width(), kMaxImageListSize), h = std::min(size.height(), kMaxImageListSize);
-  if (m_valid && m_key == icon.cacheKey() && m_size == QSize(w, h) && m_mode == mode) return &m_view;
+const TCoverageImage* IconImage::update(const QIcon& icon, const QSize& size, QIcon::Mode mode, int scale) {
+  if (icon.isNull() || size.isEmpty() || scale < 1) return nullptr;
+  const int w = std::min(size.width(), kMaxImageListSize) * scale, h = std::min(size.height(), kMaxImageListSize) * scale;
+  if (m_valid && m_key == icon.cacheKey() && m_size == QSize(w, h) && m_mode == mode && m_scale == scale) return &m_view;
   m_valid = false;
-  const QImage pixmap = icon.pixmap(QSize(w, h), 1.0, mode).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  const QImage pixmap = icon.pixmap(QSize(w / scale, h / scale), scale, mode)
+                            .toImage()
+                            .convertToFormat(QImage::Format_ARGB32_Premultiplied);
   QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
   if (image.isNull()) return nullptr;
   image.fill(Qt::transparent);
@@ -132,6 +134,7 @@ const TCoverageImage* IconImage::update(const QIcon& icon, const QSize& size, QI
   m_key = icon.cacheKey();
   m_size = QSize(w, h);
   m_mode = mode;
+  m_scale = scale;
   m_valid = true;
   return &m_view;
 }

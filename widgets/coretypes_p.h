@@ -48,14 +48,15 @@ int mnemonicIndex(const QString& text);
 // The extent of a text in a font, as the face's canvas measures it.
 TSize textExtentIn(const TFont& font, const std::string& text);
 
-// One icon as an image drawn with its coverage, of the given size at a device pixel ratio of 1
-// (the face is composed at logical size), in a mode (Normal, Disabled...).
+// One icon as an image drawn with its coverage, of the given logical size in a mode (Normal,
+// Disabled...), at scale device pixels to a logical one (the pixmap the icon has for that
+// ratio): 1 for a face composed at logical size.
 class IconImage {
  public:
   // The image to hand to the face, or nullptr for a null icon; made again only when the icon,
-  // the size or the mode changed. A pixmap smaller than asked for (an icon without that size)
-  // sits in the top left corner.
-  const TCoverageImage* update(const QIcon& icon, const QSize& size, QIcon::Mode mode);
+  // the size, the mode or the scale changed. A pixmap smaller than asked for (an icon without
+  // that size) sits in the top left corner.
+  const TCoverageImage* update(const QIcon& icon, const QSize& size, QIcon::Mode mode, int scale = 1);
 
  private:
   QImage m_image;
@@ -63,6 +64,7 @@ class IconImage {
   qint64 m_key = 0;
   QSize m_size;
   QIcon::Mode m_mode = QIcon::Normal;
+  int m_scale = 1;
   bool m_valid = false;
 };
 

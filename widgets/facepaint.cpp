@@ -332,6 +332,41 @@ bool painterTarget(QPainter& painter, const QRegion& region, PaintTarget& t) {
   return true;
 }
 
+// The face's device pixels (its rectangle at the target's origin, scale pixels a logical one)
+// read into a bitmap, the content drawn over them at that resolution, and written back within
+// the clip.
+void composeContentOnDevice(const PaintTarget& t, int w, int h, int scale, const FaceComposer& composer) {
+  QImage& image = *t.image;
+  const QPoint origin = t.origin.toPoint();
+  const QRect rect = QRect(origin, QSize(w * scale, h * scale)) & image.rect();
+  if (rect.isEmpty()) return;
+  thread_local TBitmap deviceFace;
+  deviceFace.SetPixelFormat(pf24bit);
+  deviceFace.SetSize(w * scale, h * scale);
+  if (deviceFace.Width() != w * scale || deviceFace.Height() != h * scale) return;  // no memory for it
+  for (int y = rect.top(); y <= rect.bottom(); ++y) {
+    const auto* src = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+    std::uint8_t* dst = deviceFace.ScanLine(y - origin.y());
+    for (int x = rect.left(); x <= rect.right(); ++x) {
+      std::uint8_t* p = dst + 3 * (x - origin.x());
+      p[0] = static_cast<std::uint8_t>(src[x]), p[1] = static_cast<std::uint8_t>(src[x] >> 8);
+      p[2] = static_cast<std::uint8_t>(src[x] >> 16);
+    }
+  }
+  composer.composeContent(deviceFace, scale);
+  uchar* const bits = image.bits();
+  const std::ptrdiff_t bytesPerLine = image.bytesPerLine();
+  for (const QRect& r : t.clip & rect)
+    for (int y = r.top(); y <= r.bottom(); ++y) {
+      auto* out = reinterpret_cast<QRgb*>(bits + y * bytesPerLine);
+      const std::uint8_t* src = deviceFace.ScanLine(y - origin.y());
+      for (int x = r.left(); x <= r.right(); ++x) {
+        const std::uint8_t* p = src + 3 * (x - origin.x());
+        out[x] = qRgb(p[2], p[1], p[0]);
+      }
+    }
+}
+
 // Over the target's pixels: false, with nothing written, when they hold nothing opaque under the
 // widget or the target is one this cannot read.
 bool composeOverTarget(QWidget& widget, const PaintTarget& t, const FaceComposer& composer) {
@@ -350,8 +385,13 @@ bool composeOverTarget(QWidget& widget, const PaintTarget& t, const FaceComposer
     if (under.Width() != W || under.Height() != H) return false;
     for (int y = 0; y < H; ++y) std::memcpy(under.ScanLine(y), face.ScanLine(y), 3 * static_cast<std::size_t>(W));
   }
-  composer.compose(face);
+  // At a whole ratio from 2 (the face on whole device pixels) the content is drawn at device
+  // resolution over the face written there.
+  const int scale = static_cast<int>(t.ratio);
+  const bool fine = scale >= 2 && scale == t.ratio && t.origin == QPointF(t.origin.toPoint()) && composer.hasContent();
+  composer.compose(face, !fine);
   writeFace(t, face, under, oneToOne);
+  if (fine) composeContentOnDevice(t, W, H, scale, composer);
   return true;
 }
 
@@ -374,7 +414,7 @@ void paintFaceOver(QWidget& widget, QPaintDevice* redirected, QPoint offset, boo
   TBitmap& face = scratchBitmap(widget.width(), widget.height(), false);
   if (face.Width() != widget.width() || face.Height() != widget.height()) return;
   renderUnder(widget, face);
-  composer.compose(face);
+  composer.compose(face, true);
   presentFace(painter, face, region);
 }
 

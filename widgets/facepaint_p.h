@@ -31,11 +31,16 @@ struct PaintTarget {
   QRegion clip;
 };
 
-// How a widget composes its face: called with a 24-bit bitmap of the widget's size that holds
-// what lies under the widget.
+// How a widget composes its face: compose is called with a 24-bit bitmap of the widget's size
+// that holds what lies under the widget. Where the device has a whole number of pixels from 2 to
+// a logical one, the face is composed without its content (withContent false) and
+// composeContent then draws the content over the face at device resolution, scale device
+// pixels to a logical one; it returns false, with nothing drawn, for a face without content.
 class FaceComposer {
  public:
-  virtual void compose(TBitmap& face) const = 0;
+  virtual void compose(TBitmap& face, bool withContent) const = 0;
+  virtual bool hasContent() const = 0;
+  virtual void composeContent(TBitmap& deviceFace, int scale) const = 0;
 
  protected:
   ~FaceComposer() = default;

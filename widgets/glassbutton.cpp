@@ -244,13 +244,16 @@ void mirrorFace(TBitmap& face) {
 // The face of the state, or right to left its mirror image with the icon and the caption (not
 // mirrored themselves) at the mirrored places: the frame, the sections and the arrow are composed
 // over the mirrored background and mirrored back, then the icon and the caption are drawn with
-// their shadow where the left-to-right face has them mirrored.
+// their shadow where the left-to-right face has them mirrored. At device resolution the icon and
+// the caption are drawn with the state's places, font, underline and blur scaled, the icon's
+// pixmap for that ratio and masks kept apart from the logical ones.
 class ButtonFace final : public detail::FaceComposer {
  public:
-  ButtonFace(const TGlassFaceState& state, bool rightToLeft, int captionWidth)
-      : m_state(state), m_rightToLeft(rightToLeft), m_captionWidth(captionWidth) {}
-  void compose(TBitmap& face) const override {
-    if (!m_rightToLeft) {
+  ButtonFace(const TGlassFaceState& state, GlassButtonPrivate& d, bool rightToLeft)
+      : m_state(state), m_d(d), m_rightToLeft(rightToLeft) {}
+
+  void compose(TBitmap& face, bool withContent) const override {
+    if (!m_rightToLeft && withContent) {
       ComposeGlassFace(face, m_state);
       return;
     }
@@ -258,22 +261,54 @@ class ButtonFace final : public detail::FaceComposer {
     frame.Caption.clear();
     frame.Coverage = nullptr;
     frame.Images = nullptr;
-    mirrorFace(face);
+    if (m_rightToLeft) mirrorFace(face);
     ComposeGlassFace(face, frame);
-    mirrorFace(face);
-    if (m_state.Caption.empty() && !m_state.Coverage) return;
-    TGlassFaceState content = m_state;
-    const int w = m_state.Width;
-    if (content.Coverage) content.GlyphPos.X = w - m_state.GlyphPos.X - content.Coverage->Width;
-    content.TextPos.X = w - m_state.TextPos.X - m_captionWidth;
-    const bool pressed = m_state.Duo ? m_state.Pressed && m_state.BtnIdx == 0 : m_state.Pressed;
-    DrawGlassContent(face, content, pressed, false);
+    if (m_rightToLeft) mirrorFace(face);
+    if (withContent && hasContent()) DrawGlassContent(face, placed(m_state), pressed(), false);
+  }
+
+  bool hasContent() const override { return !m_state.Caption.empty() || m_state.Coverage; }
+
+  void composeContent(TBitmap& deviceFace, int scale) const override {
+    TGlassFaceState s = placed(m_state);
+    const auto times = [scale](TPoint p) { return TPoint{p.X * scale, p.Y * scale}; };
+    s.Width *= scale;
+    s.Height *= scale;
+    s.GlyphPos = times(s.GlyphPos);
+    s.TextPos = times(s.TextPos);
+    s.Underline = TRect{s.Underline.Left * scale, s.Underline.Top * scale, s.Underline.Right * scale,
+                        s.Underline.Bottom * scale};
+    s.BlurLevel *= scale;
+    s.Scale = scale;
+    TFont font = *m_state.Font;
+    font.SetHeight(font.Height() * scale);
+    s.Font = &font;
+    if (m_state.Coverage)
+      s.Coverage = m_d.deviceIcon.update(m_d.q->icon(), m_d.q->iconSize(),
+                                         m_d.q->isEnabled() ? QIcon::Normal : QIcon::Disabled, scale);
+    s.Shadows = &m_d.deviceShadows;
+    TCanvas& c = deviceFace.Canvas();
+    c.Font().Assign(font);
+    c.Brush().SetStyle(bsClear);
+    DrawGlassContent(deviceFace, s, pressed(), false);
   }
 
  private:
+  // The content's places: as the state has them, or mirrored right to left.
+  TGlassFaceState placed(const TGlassFaceState& state) const {
+    TGlassFaceState s = state;
+    if (!m_rightToLeft) return s;
+    const int w = state.Width;
+    if (s.Coverage) s.GlyphPos.X = w - state.GlyphPos.X - s.Coverage->Width;
+    s.TextPos.X = w - state.TextPos.X - m_d.content.extent.cx;
+    return s;
+  }
+  // The content moves with the section it lies in.
+  bool pressed() const { return m_state.Duo ? m_state.Pressed && m_state.BtnIdx == 0 : m_state.Pressed; }
+
   const TGlassFaceState& m_state;
+  GlassButtonPrivate& m_d;
   bool m_rightToLeft;
-  int m_captionWidth;
 };
 
 }  // namespace
@@ -283,7 +318,7 @@ void GlassButton::paintEvent(QPaintEvent* e) {
   QPoint offset;
   QPaintDevice* device = redirected(&offset);
   detail::paintFaceOver(*this, device, offset, sharedPainter() != nullptr, e->region(),
-                        ButtonFace(state, layoutDirection() == Qt::RightToLeft, d->content.extent.cx));
+                        ButtonFace(state, *d, layoutDirection() == Qt::RightToLeft));
 }
 
 }  // namespace qv

@@ -89,6 +89,9 @@ class GlassButtonPrivate {
   } content;
   detail::IconImage icon;
   TGlassShadows shadows;  // the face's blurred masks, kept while the content stays
+  // The same at device resolution, where the content is drawn there (whole ratios from 2).
+  detail::IconImage deviceIcon;
+  TGlassShadows deviceShadows;
 };
 
 }  // namespace qv

@@ -74,6 +74,10 @@ struct TGlassFaceState {
   TRect Underline{0, 0, 0, 0};
   // Where the shadow masks are kept between paints; nullptr: made for this paint only.
   TGlassShadows* Shadows = nullptr;
+  // Device pixels to a logical one where the content is drawn at device resolution (the Qt
+  // class at whole ratios from 2, with the places, the font and the blur scaled to match): the
+  // press and drop-shadow offsets and the shadow mask's margins are that many pixels.
+  int Scale = 1;
   TPoint ArrowPos, GlyphPos, TextPos;
 };
 

@@ -224,13 +224,14 @@ void DrawGlassArrow(TBitmap& AFace, const TGlassFaceState& AState, bool APressed
 }
 
 void DrawGlassContent(TBitmap& AFace, const TGlassFaceState& AState, bool APressed, bool AWithArrow) {
-  const int o = APressed ? 1 : 0;
+  const int unit = std::max(AState.Scale, 1);
+  const int o = APressed ? unit : 0;
   TCustomImageList* const images = AState.Images;
   const std::string& caption = AState.Caption;
   const TPoint arrow = AState.ArrowPos, glyph = AState.GlyphPos, text = AState.TextPos;
-  const int maskWidth = AFace.Width() - 2, maskHeight = AFace.Height() - 2;
+  const int maskWidth = AFace.Width() - 2 * unit, maskHeight = AFace.Height() - 2 * unit;
   if (AState.ShadowStyle != ssNone && MaskFits(maskWidth, maskHeight)) {
-    const int s = AState.ShadowStyle == ssDrop ? 1 : 0;
+    const int s = AState.ShadowStyle == ssDrop ? unit : 0;
     // An index beyond the list draws no image (and would find the kept silhouette of another).
     const bool listImage = images && AState.ImageIndex >= 0 && AState.ImageIndex < images->Count();
     const TCoverageImage* coverage = images ? nullptr : AState.Coverage;

@@ -278,3 +278,46 @@ TEST(GlassButtonSeam, APartialRepaintShowsWhatAWholeOneShows) {
   const QRect under = QRectF(QPointF(kButton.topLeft()) * r, QSizeF(kButton.size()) * r).toAlignedRect();
   EXPECT_EQ(FirstDifference(whole, DevicePixels(*window), under), "") << "at " << r;
 }
+
+// At a whole ratio from 2 the caption and the icon are drawn at device resolution: the caption's
+// strokes are finer than a logical pixel (some 2 x 2 block of device pixels is not one colour),
+// and the icon shows its pixmap for that ratio. Elsewhere the face is composed at logical size,
+// with the icon's 1x pixmap.
+TEST(GlassButtonSeam, AtWholeRatiosFromTwoTheContentIsDrawnAtDeviceResolution) {
+  auto window = ShownWindow(140, 50);
+  ASSERT_TRUE(window);
+  QPalette p = window->palette();
+  p.setColor(QPalette::Window, QColor(255, 255, 255));
+  window->setPalette(p);
+  auto* b = new qv::GlassButton(QStringLiteral("Glass"), window.get());
+  b->setGeometry(kButton);
+  b->setFocusPolicy(Qt::NoFocus);
+  b->setShadowStyle(qv::GlassButton::NoShadow);
+  QPixmap one(16, 16), two(32, 32);
+  one.fill(QColor(255, 0, 0));
+  two.fill(QColor(0, 0, 255));
+  two.setDevicePixelRatio(2);
+  QIcon icon;
+  icon.addPixmap(one);
+  icon.addPixmap(two);
+  b->setIcon(icon);
+  b->show();
+  QTest::qWait(30);
+  b->repaint();
+  const QImage shown = DevicePixels(*window);
+  const qreal r = window->devicePixelRatioF();
+  const int whole = static_cast<int>(r);
+  const bool fine = whole >= 2 && whole == r;
+  // The icon's middle.
+  const QPoint iconMiddle = ((QPointF(kButton.topLeft()) + QPointF(4 + 8, kButton.height() / 2.0)) * r).toPoint();
+  EXPECT_EQ(QColor(shown.pixel(iconMiddle)).name().toStdString(), fine ? "#0000ff" : "#ff0000") << "at " << r;
+  if (whole != r) return;
+  // Blocks of whole x whole device pixels over the caption: one of them is not one colour.
+  const QRect caption = QRectF(QPointF(kButton.topLeft() + QPoint(24, 4)) * r, QSizeF(40, 19) * r).toRect();
+  bool finer = false;
+  for (int y = caption.top(); y + whole <= caption.bottom() && !finer; y += whole)
+    for (int x = caption.left(); x + whole <= caption.right() && !finer; x += whole)
+      for (int j = 0; j < whole && !finer; ++j)
+        for (int i = 0; i < whole && !finer; ++i) finer = shown.pixel(x + i, y + j) != shown.pixel(x, y);
+  EXPECT_EQ(finer, fine) << "at " << r;
+}
