@@ -120,9 +120,13 @@ const TCoverageImage* IconImage::update(const QIcon& icon, const QSize& size, QI
   const int w = std::min(size.width(), kMaxImageListSize) * scale, h = std::min(size.height(), kMaxImageListSize) * scale;
   if (m_valid && m_key == icon.cacheKey() && m_size == QSize(w, h) && m_mode == mode && m_scale == scale) return &m_view;
   m_valid = false;
-  const QImage pixmap = icon.pixmap(QSize(w / scale, h / scale), scale, mode)
-                            .toImage()
-                            .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  QImage pixmap = icon.pixmap(QSize(w / scale, h / scale), scale, mode)
+                     .toImage()
+                     .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  // An icon without a pixmap for the ratio gives its logical one: its pixels repeated, as the
+  // face at logical size would show them.
+  if (scale > 1 && pixmap.width() * scale <= w && pixmap.height() * scale <= h)
+    pixmap = pixmap.scaled(pixmap.size() * scale, Qt::IgnoreAspectRatio, Qt::FastTransformation);
   QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
   if (image.isNull()) return nullptr;
   image.fill(Qt::transparent);

@@ -14,6 +14,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPushButton>
+#include <QBackingStore>
 #include <QScreen>
 #include <QWindow>
 
@@ -36,10 +37,13 @@ qreal RunRatio() {
   return scale.isEmpty() ? 1.0 : scale.toDouble();
 }
 
-// The device pixels of the window's backing store, as the screen shows them.
+// The device pixels of the window's backing store (the offscreen screen's grab would give only
+// its top-left part at ratios above 1).
 QImage DevicePixels(QWidget& window) {
   QTest::qWait(30);  // the updates that are queued are painted
-  QImage image = window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+  QPaintDevice* device = window.backingStore() ? window.backingStore()->paintDevice() : nullptr;
+  if (!device || device->devType() != QInternal::Image) return QImage();
+  QImage image = static_cast<QImage*>(device)->convertToFormat(QImage::Format_RGB32);
   image.setDevicePixelRatio(1);
   return image;
 }
@@ -48,6 +52,9 @@ QImage DevicePixels(QWidget& window) {
 // differs.
 std::string FirstDifference(const QImage& a, const QImage& b, const QRect& rect) {
   if (a.size() != b.size()) return "sizes differ";
+  if (!a.rect().contains(rect))
+    return "the pictures (" + std::to_string(a.width()) + " x " + std::to_string(a.height()) +
+           ") do not hold the rectangle";
   for (int y = rect.top(); y <= rect.bottom(); ++y)
     for (int x = rect.left(); x <= rect.right(); ++x)
       if (a.valid(x, y) && a.pixel(x, y) != b.pixel(x, y))
@@ -311,6 +318,13 @@ TEST(GlassButtonSeam, AtWholeRatiosFromTwoTheContentIsDrawnAtDeviceResolution) {
   // The icon's middle.
   const QPoint iconMiddle = ((QPointF(kButton.topLeft()) + QPointF(4 + 8, kButton.height() / 2.0)) * r).toPoint();
   EXPECT_EQ(QColor(shown.pixel(iconMiddle)).name().toStdString(), fine ? "#0000ff" : "#ff0000") << "at " << r;
+  // An icon with only its 1x pixmap covers the same logical square.
+  b->setIcon(QIcon(one));
+  b->repaint();
+  const QImage onlyOne = DevicePixels(*window);
+  const int iconTop = (kButton.height() - 16) / 2;
+  const QPoint iconCorner = ((QPointF(kButton.topLeft()) + QPointF(4 + 14, iconTop + 14)) * r).toPoint();
+  EXPECT_EQ(QColor(onlyOne.pixel(iconCorner)).name().toStdString(), "#ff0000") << "at " << r;
   if (whole != r) return;
   // Blocks of whole x whole device pixels over the caption: one of them is not one colour.
   const QRect caption = QRectF(QPointF(kButton.topLeft() + QPoint(24, 4)) * r, QSizeF(40, 19) * r).toRect();
