@@ -20,7 +20,7 @@ namespace qv {
 enum TShadowStyle : std::uint8_t { ssNone, ssGlow, ssDrop };
 
 struct TGlassFaceState;  // what one paint composes the face from (private)
-struct TGlassShadows;    // the shadow masks kept between paints (private)
+class TGlassShadows;     // the shadow masks kept between paints (private)
 namespace detail {
 struct TGlassButtonAccess;
 }
