@@ -240,12 +240,12 @@ int main(int argc, char** argv) {
     auto* stock = new THoverTarget{window, {}, [stockButtons](int i) { return stockButtons[i]->underMouse(); }};
     for (QPushButton* b : stockButtons) stock->Buttons.push_back(b);
 
-    benchmark::RegisterBenchmark("Hover/glass", Sweep, glass, false)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("Hover/stock", Sweep, stock, false)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Hover/glass", Sweep, glass, false)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+    benchmark::RegisterBenchmark("Hover/stock", Sweep, stock, false)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
     benchmark::RegisterBenchmark("Hover/glass/frames", Sweep, glass, true)
-        ->UseManualTime()->Iterations(kFrameSweeps)->Unit(benchmark::kMicrosecond);
+        ->UseManualTime()->Iterations(kFrameSweeps)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
     benchmark::RegisterBenchmark("Hover/stock/frames", Sweep, stock, true)
-        ->UseManualTime()->Iterations(kFrameSweeps)->Unit(benchmark::kMicrosecond);
+        ->UseManualTime()->Iterations(kFrameSweeps)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
     return [=] {
       delete stock;
       delete glass;
