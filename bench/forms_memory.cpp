@@ -1,7 +1,8 @@
 // The whole program for the memory comparison of forms of many buttons: builds a form of n glass
 // buttons or of n stock buttons on panels (button_forms.h, the compact or the wide layout), shows
-// it headless, runs the event loop until its first frame is painted, grabs its client area and
-// saves it. Run under /usr/bin/time -v for the peak resident size:
+// it headless, waits for it and saves its client area as a 24-bit PNG: the glass form as qvdemo
+// saves its screenshots (SaveScreenshot), the stock one as a stock-Qt program does (grab, then
+// QImage::save). Run under /usr/bin/time -v for the peak resident size:
 //   forms_memory glass|stock compact|wide N OUT.png
 #include <QApplication>
 #include <QImage>
@@ -49,7 +50,7 @@ int main(int argc, char** argv) {
     qv::Application->Initialize();
     auto form = qvbench::GlassButtonForm(n, layout);
     qv::ShowAndWait(*form);
-    saved = Save(form->Widget()->grab(), argv[4]);
+    saved = qv::SaveScreenshot(*form, argv[4]).empty();
   } else {
     QApplication app(argc, argv);
     auto form = qvbench::StockButtonForm(n, layout);
