@@ -416,7 +416,7 @@ QV_KERNEL int Sweep(const TRows& ARows, int APassesAcross, int APassesDown, int 
   return height;
 }
 
-QV_SWEEP_TARGETS int SweepGrey(const TRows& ARows, int APassesAcross, int APassesDown) {
+QV_SWEEP_TARGETS_V4 int SweepGrey(const TRows& ARows, int APassesAcross, int APassesDown) {
   return Sweep<1>(ARows, APassesAcross, APassesDown, 0);
 }
 
