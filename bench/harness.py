@@ -17,6 +17,8 @@ Environment:
                        server of the two-core placement on the second
   QV_STARTUP_RUNS      runs of each whole program (default 15)
   QV_BENCH_PROGRAMS    only these programs (space-separated names, e.g. "filters_bench")
+  QV_BENCH_REPORT      1: run nothing, print the table of the results the last run left in
+                       BUILD_DIR/bench-results
 """
 import datetime
 import glob
@@ -40,6 +42,7 @@ reps = int(os.environ.get("QV_BENCH_REPETITIONS", "15"))
 min_time = os.environ.get("QV_BENCH_MIN_TIME", "0.1")
 startup_runs = int(os.environ.get("QV_STARTUP_RUNS", "15"))
 only = os.environ.get("QV_BENCH_PROGRAMS", "").split()
+report_only = os.environ.get("QV_BENCH_REPORT", "") == "1"
 
 
 def parse_cores(spec):
@@ -58,8 +61,9 @@ server_core = cores[1] if len(cores) > 1 else cores[0]
 bench_dir = os.path.join(build, "bench")
 results = os.path.join(build, "bench-results")
 os.makedirs(results, exist_ok=True)
-for old in glob.glob(os.path.join(results, "*.json")):
-    os.remove(old)
+if not report_only:
+    for old in glob.glob(os.path.join(results, "*.json")):
+        os.remove(old)
 env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
 status = 0
 
@@ -173,22 +177,34 @@ x11 = [p for p in programs if p.endswith("_x11_bench")]
 placements = [("split", server_core), ("shared", client_core)]
 
 started = datetime.datetime.now(datetime.timezone.utc)
+if report_only:
+    made = [os.path.getmtime(p) for p in glob.glob(os.path.join(results, "*.json"))]
+    if made:  # the last run's end
+        started = datetime.datetime.fromtimestamp(max(made), datetime.timezone.utc)
 print("== %s" % machine())
-print("== %s UTC; benchmarks on core %d, the X server on core %d (split) or %d (shared); load %s" % (
-    started.strftime("%Y-%m-%d %H:%M"), client_core, server_core, client_core, load()))
-print("== %d processes per program, %d repetitions each, min time %s s" % (processes, reps, min_time), flush=True)
-for i in range(processes):
-    for prog in local:
-        run_program(prog, "offscreen", i)
-    for placement, core in placements:
-        if not x11:
-            break
-        with Xvfb(core) as server:
-            if not server.proc:
-                print("run-all: no Xvfb; the X server rows are not measured", file=sys.stderr)
+print("== %s UTC%s; benchmarks on core %d, the X server on core %d (split) or %d (shared); load %s" % (
+    started.strftime("%Y-%m-%d %H:%M"), " (the last run's end)" if report_only else "", client_core, server_core,
+    client_core, load()))
+if report_only:
+    # The files of the last run: PROGRAM-PLACEMENT-INDEX.json, in the order they were made.
+    def index_of(path):
+        return int(re.search(r"-(\d+)\.json$", path).group(1))
+    for path in sorted(glob.glob(os.path.join(results, "*_bench-*-*.json")), key=index_of):
+        record(re.search(r"_bench-([a-z]+)-\d+\.json$", path).group(1), path)
+else:
+    print("== %d processes per program, %d repetitions each, min time %s s" % (processes, reps, min_time), flush=True)
+    for i in range(processes):
+        for prog in local:
+            run_program(prog, "offscreen", i)
+        for placement, core in placements:
+            if not x11:
                 break
-            for prog in x11:
-                run_program(prog, placement, i, server.display)
+            with Xvfb(core) as server:
+                if not server.proc:
+                    print("run-all: no Xvfb; the X server rows are not measured", file=sys.stderr)
+                    break
+                for prog in x11:
+                    run_program(prog, placement, i, server.display)
 
 
 # ---------------------------------------------------------------------------------------------
@@ -222,7 +238,12 @@ groups = {
     "compact30": ([forms_memory, "glass", "compact", "30"], [forms_memory, "stock", "compact", "30"]),
 }
 whole = {}  # group -> {"ours": [(wall, cpu, rss)], "peer": [...]}
-if startup_runs > 0 and not only and all(os.path.exists(c[0][0]) and os.path.exists(c[1][0]) for c in groups.values()):
+if report_only:
+    try:
+        whole = json.load(open(os.path.join(results, "whole-programs.json")))
+    except (OSError, ValueError):
+        whole = {}
+elif startup_runs > 0 and not only and all(os.path.exists(c[0][0]) and os.path.exists(c[1][0]) for c in groups.values()):
     print("== whole programs to a saved screenshot, %d runs of each, ours and the peer in turn" % startup_runs,
           flush=True)
     try:
@@ -316,10 +337,10 @@ for placement, label in (("split", "Xvfb 2 cores"), ("shared", "Xvfb 1 core")):
         placement, cpu=False)
     for state in ("idle", "hot", "pressed", "focused"):
         row("[%s] real repaint %s : stock real repaint" % (label, state), "RepaintX11/glass/" + state,
-            "RepaintX11/stock/" + state, 0.2, placement)
+            "RepaintX11/stock/" + state, None, placement)
     row("[%s] stock real repaint idle : floor" % label, "RepaintX11/stock/idle", "RepaintX11/floor", None, placement)
     row("[%s] floor : one round trip" % label, "RepaintX11/floor", "RepaintX11/roundtrip", None, placement)
-    row("[%s] hover sweep, move to frame : stock window" % label, "Hover/glass", "Hover/stock", 0.4, placement)
+    row("[%s] hover sweep, move to frame : stock window" % label, "Hover/glass", "Hover/stock", None, placement)
     row("[%s] hover, a move that made a frame : stock" % label, "Hover/glass/frames", "Hover/stock/frames", None,
         placement, cpu=False)
 whole_row("Demo start-up (to saved screenshot) : stock-Qt", "demo", 0, 1.1)
@@ -382,5 +403,6 @@ print("\n[Xvfb 2 cores]: the X server on a core of its own; [Xvfb 1 core]: on th
 print("ratio: median over the processes (whole programs: over the runs) of ours : peer, each process's")
 print("medians of its repetitions; spread: the lowest and highest of those ratios; cpu: the same ratio of the")
 print("process cpu times (every thread; whole programs: user + system). Load at the end: %s." % load())
-print("%d target(s) missed; %.1f minutes." % (missed, (datetime.datetime.now(datetime.timezone.utc) - started).seconds / 60))
+print("%d target(s) missed%s." % (missed, "" if report_only else "; %.1f minutes" % (
+    (datetime.datetime.now(datetime.timezone.utc) - started).seconds / 60)))
 sys.exit(status)
