@@ -44,8 +44,10 @@ bool ToButton(Qt::MouseButton b, TMouseButton& out) {
 namespace {
 int gLiveWidgets = 0;
 // The widgets whose Update waits for the next pass of the event loop (FlushUpdates), in the
-// order they asked; a widget freed meanwhile leaves a null.
+// order they asked; a widget freed meanwhile leaves a null. gFlushPosted: the application the
+// flush is posted to (null once it ran, or when that application is gone with it unrun).
 std::vector<TQvWidget*> gUpdateQueue;
+QPointer<QCoreApplication> gFlushPosted;
 }  // namespace
 
 int LiveWindowCount() { return gLiveWidgets; }
@@ -97,8 +99,10 @@ void TQvWidget::Update() {
   }
   FUpdateQueued = static_cast<std::ptrdiff_t>(gUpdateQueue.size());
   gUpdateQueue.push_back(this);
-  if (gUpdateQueue.size() == 1)
-    QMetaObject::invokeMethod(QCoreApplication::instance(), &FlushUpdates, Qt::QueuedConnection);
+  if (!gFlushPosted) {
+    gFlushPosted = QCoreApplication::instance();
+    QMetaObject::invokeMethod(gFlushPosted, &FlushUpdates, Qt::QueuedConnection);
+  }
 }
 
 // The nearest queued ancestor in the widget's window that Qt will paint, or null.
@@ -137,6 +141,7 @@ void TQvWidget::FlushUpdates() {
   for (TQvWidget* w : gUpdateQueue)
     if (w) w->FUpdateQueued = -1;
   gUpdateQueue.clear();
+  gFlushPosted = nullptr;
 }
 
 void TQvWidget::SetParent(TWinControl* Parent, const TRect& Bounds) {
