@@ -131,8 +131,8 @@ int main(int argc, char** argv) {
     QWidget* window = stock->Window;
 
     for (TFaceState s : kFaceStates) {
-      benchmark::RegisterBenchmark((std::string("Face/glass/") + StateName(s)).c_str(), GlassFace, glass, s);
-      benchmark::RegisterBenchmark((std::string("Face/stock/") + StateName(s)).c_str(), StockFace, stock, s);
+      benchmark::RegisterBenchmark((std::string("Face/glass/") + StateName(s)).c_str(), GlassFace, glass, s)->MeasureProcessCPUTime();
+      benchmark::RegisterBenchmark((std::string("Face/stock/") + StateName(s)).c_str(), StockFace, stock, s)->MeasureProcessCPUTime();
     }
 
     auto* scale = new TScaleScene(*demo);
@@ -141,7 +141,7 @@ int main(int argc, char** argv) {
       for (const auto& wh : sizes)
         benchmark::RegisterBenchmark(
             (std::string("Scale/glass/") + StateName(s) + "/" + std::to_string(wh[0]) + "x" + std::to_string(wh[1])).c_str(),
-            ScaledFace, scale, s, wh[0], wh[1]);
+            ScaledFace, scale, s, wh[0], wh[1])->MeasureProcessCPUTime();
 
     return [=] {
       delete scale;

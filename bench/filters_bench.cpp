@@ -1,6 +1,6 @@
 // Speed of the pixel filters on a face-sized bitmap (89 x 26) and on 1920 x 1080, in pixels per
-// second, beside their peers: OpenCV's box blur doing the blur's work on the same input (when
-// OpenCV is found), and memcpy passes over the same bytes as the floor. The filters work in
+// second, beside their peers: OpenCV doing the blur's work (when OpenCV is found, see below), and
+// one memcpy of the same bytes as the floor of every kernel. The cpu time is the whole process's. The filters work in
 // place, so each iteration filters the previous iteration's result, except the colour blur and
 // its peer, whose colour input is given back before each iteration; only the blur's cost depends
 // on the pixels (grey or not, see below).
@@ -149,26 +149,7 @@ void BM_BlendMask(benchmark::State& state) {
   Report(state, *bmp);
 }
 
-// The floor of the blur: eight passes (three across, four down, the grey phase) that copy the
-// bitmap's bytes, back and forth between the bitmap and a second buffer of the same size.
-void BM_Memcpy8(benchmark::State& state) {
-  auto bmp = NoiseBitmap(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), 1);
-  const std::size_t n = Bytes(*bmp);
-  std::vector<std::uint8_t> other(n);
-  std::uint8_t* a = bmp->ScanLine(0);
-  std::uint8_t* b = other.data();
-  for (auto _ : state) {
-    for (int pass = 0; pass < 8; ++pass) {
-      if (pass % 2 == 0) std::memcpy(b, a, n);
-      else std::memcpy(a, b, n);
-      benchmark::ClobberMemory();
-    }
-    benchmark::DoNotOptimize(a);
-  }
-  Report(state, *bmp);
-}
-
-// The floor of the tint and the glow: one pass copying the bitmap's bytes.
+// The floor of every kernel: one memcpy of the bitmap's bytes.
 void BM_Memcpy1(benchmark::State& state) {
   auto bmp = NoiseBitmap(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), 2);
   const std::size_t n = Bytes(*bmp);
@@ -182,31 +163,16 @@ void BM_Memcpy1(benchmark::State& state) {
 }
 
 #ifdef QV_HAVE_OPENCV
-// The same work with OpenCV on one thread, in place on the same 24-bit rows: three 3 x 1 box
-// blurs across and four 1 x 3 down with the edge pixels repeated, then the grey conversion
-// (into a one-channel image made once, outside the timed loop).
-void BM_OpenCVBlur(benchmark::State& state) {
-  cv::setNumThreads(1);
-  auto bmp = NoiseBitmap(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), 1);
-  cv::Mat m(bmp->Height(), bmp->Width(), CV_8UC3, bmp->ScanLine(0), static_cast<std::size_t>(bmp->BytesPerLine()));
-  cv::Mat grey(bmp->Height(), bmp->Width(), CV_8UC1);
-  for (auto _ : state) {
-    for (int pass = 0; pass < 3; ++pass) cv::blur(m, m, cv::Size(3, 1), cv::Point(-1, -1), cv::BORDER_REPLICATE);
-    for (int pass = 0; pass < 4; ++pass) cv::blur(m, m, cv::Size(1, 3), cv::Point(-1, -1), cv::BORDER_REPLICATE);
-    cv::cvtColor(m, grey, cv::COLOR_BGR2GRAY);
-    benchmark::DoNotOptimize(grey.data);
-    benchmark::ClobberMemory();
-  }
-  Report(state, *bmp);
-}
-
 // The blur as an OpenCV user writes it: the three passes across and four down are one separable
 // kernel, 3 x 1 box three times ([1 3 6 7 6 3 1] / 27) across and 1 x 3 box four times
 // ([1 4 10 16 19 16 10 4 1] / 81) down, run by one sepFilter2D with the edge pixels repeated, on
 // one thread, into an image made once outside the timed loop.
-//   BM_OpenCVUserGrey    the grey mask converted to one channel, then that one channel blurred
-//   BM_OpenCVUserColour  the three channels blurred (no grey conversion), its input given back
-//                        before each blur with the clock stopped, as BM_BlurColour's
+//   BM_OpenCVUserGrey    the grey mask held as one channel (converted once, before the timed
+//                        loop), that one channel blurred: what a mask kept as one channel costs
+//   BM_OpenCVUserColour  the same output as BM_BlurColour's: the three channels blurred, then
+//                        each pixel's three channels replaced by their mean (cv::transform) back
+//                        into the 24-bit rows; its input given back before each blur with the
+//                        clock stopped, as BM_BlurColour's
 struct TUserKernel {
   cv::Mat Across = (cv::Mat_<float>(1, 7) << 1, 3, 6, 7, 6, 3, 1) / 27.0;
   cv::Mat Down = (cv::Mat_<float>(1, 9) << 1, 4, 10, 16, 19, 16, 10, 4, 1) / 81.0;
@@ -219,8 +185,8 @@ void BM_OpenCVUserGrey(benchmark::State& state) {
   BlurBitmap(bmp.get(), 1, 3);  // grey, as BM_BlurGrey's input
   cv::Mat m(bmp->Height(), bmp->Width(), CV_8UC3, bmp->ScanLine(0), static_cast<std::size_t>(bmp->BytesPerLine()));
   cv::Mat grey(bmp->Height(), bmp->Width(), CV_8UC1), out(bmp->Height(), bmp->Width(), CV_8UC1);
+  cv::cvtColor(m, grey, cv::COLOR_BGR2GRAY);
   for (auto _ : state) {
-    cv::cvtColor(m, grey, cv::COLOR_BGR2GRAY);
     cv::sepFilter2D(grey, out, -1, k.Across, k.Down, cv::Point(-1, -1), 0, cv::BORDER_REPLICATE);
     benchmark::DoNotOptimize(out.data);
     benchmark::ClobberMemory();
@@ -235,10 +201,12 @@ void BM_OpenCVUserColour(benchmark::State& state) {
   auto bmp = NoiseBitmap(source->Width(), source->Height(), 1);
   cv::Mat m(bmp->Height(), bmp->Width(), CV_8UC3, bmp->ScanLine(0), static_cast<std::size_t>(bmp->BytesPerLine()));
   cv::Mat out(bmp->Height(), bmp->Width(), CV_8UC3);
+  const cv::Matx33f mean(1.f / 3, 1.f / 3, 1.f / 3, 1.f / 3, 1.f / 3, 1.f / 3, 1.f / 3, 1.f / 3, 1.f / 3);
   for (auto _ : state) {
     Restore(state, *source, *bmp);  // as BM_BlurColour: the same pause and the same warm input
     cv::sepFilter2D(m, out, -1, k.Across, k.Down, cv::Point(-1, -1), 0, cv::BORDER_REPLICATE);
-    benchmark::DoNotOptimize(out.data);
+    cv::transform(out, m, mean);
+    benchmark::DoNotOptimize(m.data);
     benchmark::ClobberMemory();
   }
   Report(state, *bmp);
@@ -247,19 +215,18 @@ void BM_OpenCVUserColour(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_BlurColour)->Args({89, 26})->Args({1920, 1080});
-BENCHMARK(BM_BlurGrey)->Args({89, 26})->Args({1920, 1080});
-BENCHMARK_CAPTURE(BM_BlurMask, content, false);
-BENCHMARK_CAPTURE(BM_BlurMask, arrow, true);
+#define QV_FILTER_BENCH(f) BENCHMARK(f)->Args({89, 26})->Args({1920, 1080})->MeasureProcessCPUTime()
+QV_FILTER_BENCH(BM_BlurColour);
+QV_FILTER_BENCH(BM_BlurGrey);
+BENCHMARK_CAPTURE(BM_BlurMask, content, false)->MeasureProcessCPUTime();
+BENCHMARK_CAPTURE(BM_BlurMask, arrow, true)->MeasureProcessCPUTime();
 #ifdef QV_HAVE_OPENCV
-BENCHMARK(BM_OpenCVBlur)->Args({89, 26})->Args({1920, 1080});
-BENCHMARK(BM_OpenCVUserGrey)->Args({89, 26})->Args({1920, 1080});
-BENCHMARK(BM_OpenCVUserColour)->Args({89, 26})->Args({1920, 1080});
+QV_FILTER_BENCH(BM_OpenCVUserGrey);
+QV_FILTER_BENCH(BM_OpenCVUserColour);
 #endif
-BENCHMARK(BM_Memcpy8)->Args({89, 26})->Args({1920, 1080});
-BENCHMARK(BM_TintRect)->Args({89, 26})->Args({1920, 1080});
-BENCHMARK(BM_FocusGlow)->Args({89, 26})->Args({1920, 1080});
-BENCHMARK(BM_Memcpy1)->Args({89, 26})->Args({1920, 1080});
-BENCHMARK(BM_BlendMask)->Args({89, 26})->Args({1920, 1080});
+QV_FILTER_BENCH(BM_TintRect);
+QV_FILTER_BENCH(BM_FocusGlow);
+QV_FILTER_BENCH(BM_Memcpy1);
+QV_FILTER_BENCH(BM_BlendMask);
 
 BENCHMARK_MAIN();

@@ -1,15 +1,21 @@
-// Forms of many buttons (button_forms.h), n = 250, 1000, 2000:
-//   Forms/build/glass/n    a TForm and n glass buttons: made, placed, captioned, tab stops, then
-//                          freed (the freeing is timed too, as the stock side's is)
-//   Forms/build/stock/n    a QWidget and n QPushButtons, the same
-//   Forms/first/glass/n    built, shown, and its first frame (QWidget::grab), then freed
-//   Forms/first/stock/n    the same with the stock form
-//   Forms/repaint/glass/n  a shown form: every control marked stale, then one frame
-//   Forms/repaint/stock/n  a shown stock form: one frame (QWidget::grab paints every widget)
-//   Forms/…/styled/n       the same steps with the styled stock buttons of the whole-program peer
-//                          (stockqt::MakeButtonGrid: the style sheet and a drop shadow each)
-// The stock buttons carry Qt's default style; they have no shadow and no glass face.
-#include <QPixmap>
+// Forms of many buttons on gradient panels (button_forms.h, the compact layout: 40 x 18, 30 to a
+// panel):
+//   Forms/first/glass/n    start to first frame: a TForm of n glass buttons made, shown, and the
+//                          event loop run until the window's first frame is done; then freed,
+//                          with the clock stopped
+//   Forms/first/stock/n    the same with the stock form (style-sheet QPushButtons on gradient
+//                          QFrames)
+//   Forms/repaint/glass/n  a full repaint of a shown form: every control marked stale
+//                          (Invalidate), then the event loop until the window's frame is done
+//   Forms/repaint/stock/n  the same for the stock form: every widget marked stale (update)
+// "The frame is done" is the window's next paint event delivered and the event loop back from
+// the pass that delivered it (Qt paints the whole dirty part of the window and flushes it in
+// that pass). The shown forms of the repaint benchmarks are made once per program and kept.
+#include <QElapsedTimer>
+#include <QEvent>
+
+#include <map>
+#include <memory>
 
 #include "button_forms.h"
 #include "qt_bench.h"
@@ -19,71 +25,121 @@ using namespace qvbench;
 
 namespace {
 
-// Made and freed, with either kind of form.
-template <auto MakeForm>
-void Build(benchmark::State& state) {
-  for (auto _ : state) {
-    auto form = MakeForm(static_cast<int>(state.range(0)));
-    benchmark::DoNotOptimize(form.get());
+// Counts the paint events a window's top widget receives.
+class TWindowPaints : public QObject {
+ public:
+  explicit TWindowPaints(QWidget* w) : FWidget(w) { w->installEventFilter(this); }
+  ~TWindowPaints() override { FWidget->removeEventFilter(this); }
+  long Count = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Paint) ++Count;
+    return false;
   }
+
+ private:
+  QWidget* FWidget;
+};
+
+// Runs the event loop until the window has had a paint event since `before`; false after two
+// seconds without one.
+bool UntilFrame(const TWindowPaints& paints, long before) {
+  QElapsedTimer timer;
+  timer.start();
+  while (paints.Count == before) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    if (timer.elapsed() > 2000) return false;
+  }
+  return true;
 }
 
 void FirstGlass(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
   for (auto _ : state) {
-    auto form = GlassButtonForm(static_cast<int>(state.range(0)));
-    ShowAndWait(*form);
-    QPixmap pm = form->Widget()->grab();
-    benchmark::DoNotOptimize(pm.cacheKey());
+    auto form = GlassButtonForm(n);
+    {
+      TWindowPaints paints(form->Widget());
+      form->Show();
+      if (!UntilFrame(paints, 0)) state.SkipWithError("the glass form was never painted");
+    }
+    state.PauseTiming();
+    form.reset();
+    ProcessQt();
+    state.ResumeTiming();
   }
 }
 
-template <auto MakeForm>
 void FirstStock(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
   for (auto _ : state) {
-    auto form = MakeForm(static_cast<int>(state.range(0)));
-    ShowStock(form.get());
-    QPixmap pm = form->grab();
-    benchmark::DoNotOptimize(pm.cacheKey());
+    auto form = StockButtonForm(n);
+    {
+      TWindowPaints paints(form.get());
+      form->show();
+      if (!UntilFrame(paints, 0)) state.SkipWithError("the stock form was never painted");
+    }
+    state.PauseTiming();
+    form.reset();
+    ProcessQt();
+    state.ResumeTiming();
   }
+}
+
+// The shown forms of the repaint benchmarks, one of each kind and size, freed before the
+// application goes.
+std::map<int, std::unique_ptr<TForm>> gGlassForms;
+std::map<int, std::unique_ptr<QWidget>> gStockForms;
+
+template <class T>
+T& Kept(std::map<int, std::unique_ptr<T>>& forms, int n, std::unique_ptr<T> (*make)(int, const TPanelLayout&)) {
+  auto& f = forms[n];
+  if (!f) f = make(n, kCompactLayout);
+  return *f;
+}
+
+void MarkStale(QWidget* w) {
+  w->update();
+  for (QObject* o : w->children())
+    if (o->isWidgetType()) MarkStale(static_cast<QWidget*>(o));
 }
 
 void RepaintGlass(benchmark::State& state) {
-  auto form = GlassButtonForm(static_cast<int>(state.range(0)));
-  ShowAndWait(*form);
+  TForm& form = Kept(gGlassForms, static_cast<int>(state.range(0)), GlassButtonForm);
+  ShowAndWait(form);
+  ProcessQt();
+  TWindowPaints paints(form.Widget());
   for (auto _ : state) {
-    InvalidateAll(*form);
-    QPixmap pm = form->Widget()->grab();
-    benchmark::DoNotOptimize(pm.cacheKey());
+    InvalidateAll(form);
+    if (!UntilFrame(paints, paints.Count)) state.SkipWithError("the glass form was not painted");
   }
 }
 
-template <auto MakeForm>
 void RepaintStock(benchmark::State& state) {
-  auto form = MakeForm(static_cast<int>(state.range(0)));
-  ShowStock(form.get());
+  QWidget& form = Kept(gStockForms, static_cast<int>(state.range(0)), StockButtonForm);
+  ShowStock(&form);
+  TWindowPaints paints(&form);
   for (auto _ : state) {
-    QPixmap pm = form->grab();
-    benchmark::DoNotOptimize(pm.cacheKey());
+    MarkStale(&form);
+    if (!UntilFrame(paints, paints.Count)) state.SkipWithError("the stock form was not painted");
   }
 }
 
 void Sizes(benchmark::internal::Benchmark* b) {
-  b->Arg(250)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond)->UseRealTime();
+  b->Arg(250)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   return Main(argc, argv, [] {
-    benchmark::RegisterBenchmark("Forms/build/glass", Build<GlassButtonForm>)->Apply(Sizes);
-    benchmark::RegisterBenchmark("Forms/build/stock", Build<StockButtonForm>)->Apply(Sizes);
     benchmark::RegisterBenchmark("Forms/first/glass", FirstGlass)->Apply(Sizes);
-    benchmark::RegisterBenchmark("Forms/first/stock", FirstStock<StockButtonForm>)->Apply(Sizes);
-    benchmark::RegisterBenchmark("Forms/repaint/glass", RepaintGlass)->Apply(Sizes);
-    benchmark::RegisterBenchmark("Forms/repaint/stock", RepaintStock<StockButtonForm>)->Apply(Sizes);
-    benchmark::RegisterBenchmark("Forms/build/styled", Build<StyledButtonForm>)->Apply(Sizes);
-    benchmark::RegisterBenchmark("Forms/first/styled", FirstStock<StyledButtonForm>)->Apply(Sizes);
-    benchmark::RegisterBenchmark("Forms/repaint/styled", RepaintStock<StyledButtonForm>)->Apply(Sizes);
-    return [] {};
+    benchmark::RegisterBenchmark("Forms/first/stock", FirstStock)->Apply(Sizes);
+    benchmark::RegisterBenchmark("Forms/repaint/glass", RepaintGlass)->Apply(Sizes)->Arg(10000);
+    benchmark::RegisterBenchmark("Forms/repaint/stock", RepaintStock)->Apply(Sizes)->Arg(10000);
+    return [] {
+      gGlassForms.clear();
+      gStockForms.clear();
+    };
   });
 }

@@ -12,8 +12,9 @@
 //   Hover/glass/frames, Hover/stock/frames   the same sweeps, timed only over the moves that
 // made a frame (a paint event was delivered during the move: the pointer entered or left a
 // button, or crossed from a drop-down button's main section to its arrow); the time shown is the
-// mean time of one such move, from the motion sent to its frame at the server (manual time). The
-// counter `frames` is the number of those moves in one sweep.
+// mean time of one such move from the entry or exit (the event loop back from delivering the
+// motion) to its frame at the server (manual time), what a repaint of the button costs on this
+// path. The counter `frames` is the number of those moves in one sweep.
 // Before the timed loop one sweep checks, at every point at least kMargin pixels inside or outside
 // the buttons, that exactly the button under the pointer is hot, and that the pixels of the buttons
 // entered (as the server holds them) change (counters `entered`, `changed`; none changed is an
@@ -102,9 +103,12 @@ class TMotionWatch : public QObject {
   }
 };
 
+using TClock = std::chrono::steady_clock;
+
 // The move to a point, until its frame is at the server; false when Qt did not get the motion
-// within two seconds.
-bool MoveAndShow(x11::TPointer& pointer, TMotionWatch& watch, QPoint global) {
+// within two seconds. ADelivered, when given, takes the moment the event loop came back from
+// delivering the motion (and with it the entry or exit it makes).
+bool MoveAndShow(x11::TPointer& pointer, TMotionWatch& watch, QPoint global, TClock::time_point* ADelivered = nullptr) {
   pointer.MoveTo(global);
   QElapsedTimer timer;
   timer.start();
@@ -112,6 +116,7 @@ bool MoveAndShow(x11::TPointer& pointer, TMotionWatch& watch, QPoint global) {
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     if (timer.elapsed() > 2000) return false;
   }
+  if (ADelivered) *ADelivered = TClock::now();
   QCoreApplication::sendPostedEvents();
   QCoreApplication::sendPostedEvents();
   x11::RoundTrip(x11::QtConnection());
@@ -182,7 +187,6 @@ void Sweep(benchmark::State& state, THoverTarget* t, bool framesOnly) {
   }
   std::vector<QPoint> global;
   for (const QPoint& p : path) global.push_back(t->Window->mapToGlobal(p));
-  using TClock = std::chrono::steady_clock;
   bool lost = false;
   int frames = 0;
   for (auto _ : state) {
@@ -190,10 +194,10 @@ void Sweep(benchmark::State& state, THoverTarget* t, bool framesOnly) {
     frames = 0;
     for (const QPoint& p : global) {
       const long paints = watch.Paints;
-      const TClock::time_point start = TClock::now();
-      lost |= !MoveAndShow(pointer, watch, p);
+      TClock::time_point delivered;
+      lost |= !MoveAndShow(pointer, watch, p, &delivered);
       if (watch.Paints != paints) {
-        framed += TClock::now() - start;
+        framed += TClock::now() - delivered;
         ++frames;
       }
     }
@@ -240,12 +244,12 @@ int main(int argc, char** argv) {
     auto* stock = new THoverTarget{window, {}, [stockButtons](int i) { return stockButtons[i]->underMouse(); }};
     for (QPushButton* b : stockButtons) stock->Buttons.push_back(b);
 
-    benchmark::RegisterBenchmark("Hover/glass", Sweep, glass, false)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("Hover/stock", Sweep, stock, false)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Hover/glass", Sweep, glass, false)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+    benchmark::RegisterBenchmark("Hover/stock", Sweep, stock, false)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
     benchmark::RegisterBenchmark("Hover/glass/frames", Sweep, glass, true)
-        ->UseManualTime()->Iterations(kFrameSweeps)->Unit(benchmark::kMicrosecond);
+        ->UseManualTime()->Iterations(kFrameSweeps)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
     benchmark::RegisterBenchmark("Hover/stock/frames", Sweep, stock, true)
-        ->UseManualTime()->Iterations(kFrameSweeps)->Unit(benchmark::kMicrosecond);
+        ->UseManualTime()->Iterations(kFrameSweeps)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
     return [=] {
       delete stock;
       delete glass;

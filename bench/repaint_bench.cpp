@@ -6,6 +6,10 @@
 //   Repaint/stock/STATE  face_bench's styled stock button, translucent, with a drop shadow: update
 //                        and repaint; Qt paints the band under the button and the shadow's margin,
 //                        then the button through its QGraphicsDropShadowEffect
+//   Repaint/floor        the floor of any widget's repaint: a widget of the glass button's size
+//                        that only draws a prepared image (the glass button's pixels, in the
+//                        backing store's format), opaque like the glass button, in a window of
+//                        its own: update and repaint
 // The states are reached through the input path (qt_bench.h) before the timed loop, and every
 // repaint must reach the button's paint event.
 //
@@ -14,7 +18,11 @@
 // display), names its benchmarks RepaintX11/…, and ends every repaint with a round trip on Qt's own
 // connection, so that the time includes the server's drawing of the frame; RepaintX11/roundtrip
 // is that round trip alone. Without a server its benchmarks report an error.
+// The cpu time is the whole process's (every thread), not the benchmark thread's alone.
+#include <QBackingStore>
 #include <QEvent>
+#include <QImage>
+#include <QPainter>
 #include <QPushButton>
 
 #include <functional>
@@ -101,6 +109,54 @@ void StockRepaint(benchmark::State& state, TStockTarget* t, TFaceState s) {
   LeaveState(*t);
 }
 
+// A widget that draws a prepared image and nothing else.
+class TFloorWidget : public QWidget {
+ public:
+  TFloorWidget(QWidget* parent, const QImage& image) : QWidget(parent), FImage(image) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_NoSystemBackground);
+    resize(image.size());
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    p.drawImage(0, 0, FImage);
+  }
+
+ private:
+  QImage FImage;
+};
+
+// The floor's window: 200 x 60, the floor widget at (3, 3), placed where the stock window is
+// (below it), showing the glass button's pixels converted to the window's backing store format.
+QWidget* ShowFloorWindow(TqvGlassButton& glass) {
+  auto* window = new QWidget;
+  window->setGeometry(QRect(kStockWindowAt + QPoint(0, 120), QSize(200, 60)));
+  ShowStock(window);
+  QImage image = glass.Widget()->grab().toImage();
+  if (QBackingStore* bs = window->backingStore(); bs && bs->handle()) {
+    if (auto* device = bs->paintDevice(); device && device->devType() == QInternal::Image)
+      image = image.convertToFormat(static_cast<QImage*>(device)->format());
+  }
+  auto* floor = new TFloorWidget(window, image);
+  floor->move(3, 3);
+  floor->show();
+  ProcessQt();
+  return floor;
+}
+
+void FloorRepaint(benchmark::State& state, QWidget* w) {
+  TPaintCounter paints(w);
+  for (auto _ : state) {
+    w->update();
+    w->repaint();
+    FrameShown();
+  }
+  CheckPainted(state, paints);
+}
+
 #ifdef QV_BENCH_X11
 // One round trip on Qt's connection and nothing else: the part of each repaint above that is the
 // wait for the server alone (Qt's xcb backing store makes one more of its own before each paint).
@@ -124,6 +180,7 @@ int main(int argc, char** argv) {
       for (TFaceState s : kFaceStates)
         for (const char* side : {"glass", "stock"})
           benchmark::RegisterBenchmark(name(side, s).c_str(), x11::Unavailable, missing);
+      benchmark::RegisterBenchmark("RepaintX11/floor", x11::Unavailable, missing);
       benchmark::RegisterBenchmark("RepaintX11/roundtrip", x11::Unavailable, missing);
       return [] {};
     }
@@ -131,14 +188,18 @@ int main(int argc, char** argv) {
     TForm1* demo = ShowDemoForm();
     auto* glass = new TGlassTarget(DemoFaceTarget(demo));
     auto* stock = new TStockTarget(ShowStockFaceWindow());
+    QWidget* floor = ShowFloorWindow(*glass->Button);
     for (TFaceState s : kFaceStates) {
-      benchmark::RegisterBenchmark(name("glass", s).c_str(), GlassRepaint, glass, s);
-      benchmark::RegisterBenchmark(name("stock", s).c_str(), StockRepaint, stock, s);
+      benchmark::RegisterBenchmark(name("glass", s).c_str(), GlassRepaint, glass, s)->MeasureProcessCPUTime();
+      benchmark::RegisterBenchmark(name("stock", s).c_str(), StockRepaint, stock, s)->MeasureProcessCPUTime();
     }
+    benchmark::RegisterBenchmark((std::string(kPrefix) + "floor").c_str(), FloorRepaint, floor)
+        ->MeasureProcessCPUTime();
 #ifdef QV_BENCH_X11
-    benchmark::RegisterBenchmark("RepaintX11/roundtrip", RoundTripAlone);
+    benchmark::RegisterBenchmark("RepaintX11/roundtrip", RoundTripAlone)->MeasureProcessCPUTime();
 #endif
     return [=] {
+      delete floor->window();
       delete stock->Window;
       delete stock;
       delete glass;

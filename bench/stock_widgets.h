@@ -1,7 +1,6 @@
 // The stock-Qt peers of the glass controls: a QPushButton styled with a style sheet (gradient
 // background, rounded border) and a drop shadow, and a window of the demo form's layout built
-// from such buttons and gradient QFrames, and a window of many such buttons in the grid of
-// button_grid.h. Shared by the benchmarks and stockqt_window.
+// from such buttons and gradient QFrames. Shared by the benchmarks and stockqt_window.
 #pragma once
 
 #include <QApplication>
@@ -14,8 +13,6 @@
 #include <QPushButton>
 #include <QString>
 #include <QWidget>
-
-#include "button_grid.h"
 
 namespace stockqt {
 
@@ -94,23 +91,6 @@ inline QPushButton* MakeButton(QWidget* parent, const QString& caption, const QR
   shadow->setColor(Qt::black);
   b->setGraphicsEffect(shadow);
   return b;
-}
-
-// n styled buttons (no icon) in the grid of button_grid.h, with or without their shadows, on a
-// window with the style sheet; every button a tab stop.
-inline QWidget* MakeButtonGrid(int n, bool shadows) {
-  using namespace qvbench::grid;
-  auto* w = new QWidget;
-  w->setWindowTitle("stock Qt buttons");
-  w->setStyleSheet(kStyleSheet);
-  w->resize(kFormW, FormHeight(n));
-  for (int i = 0; i < n; ++i) {
-    const QRect r(ButtonX(i), ButtonY(i), kButtonW, kButtonH);
-    QPushButton* b = MakeButton(w, QString::fromStdString(CaptionOf(i)), r, false);
-    if (!shadows) b->setGraphicsEffect(nullptr);
-    b->setFocusPolicy(Qt::TabFocus);
-  }
-  return w;
 }
 
 // The four buttons of one band of the demo form, at the demo's places and sizes.

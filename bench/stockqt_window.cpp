@@ -1,13 +1,9 @@
 // The stock-Qt counterpart of `qvdemo --screenshot OUT`: builds a window from stock widgets,
 // shows it headless, waits for it as qvdemo does, and saves its client area. Used to compare
 // start-up time and peak memory.
-//   stockqt_window OUT                  the demo form's layout (stockqt::MakeStockWindow)
-//   stockqt_window --buttons N OUT      N styled buttons with drop shadows (stockqt::MakeButton,
-//                                       no icon) in the grid of button_grid.h, the counterpart
-//                                       of qvdemo --form with the same grid of glass buttons
-//   stockqt_window --buttons N --no-shadow OUT   the same buttons without their shadows
-//   --our-png (with any of the above)   the screenshot written as qvdemo writes it
-//                                       (qv::WritePng) instead of by Qt's PNG writer
+//   stockqt_window OUT              the demo form's layout (stockqt::MakeStockWindow)
+//   stockqt_window --our-png OUT    the same, its screenshot written as qvdemo writes it
+//                                   (qv::WritePng) instead of by Qt's PNG writer
 #include <QApplication>
 #include <QFile>
 #include <QImage>
@@ -15,23 +11,16 @@
 #include <QTest>
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 #include "png_writer.h"
 #include "stock_widgets.h"
 
 int main(int argc, char** argv) {
-  int buttons = 0;  // 0: the demo form's layout
-  bool shadows = true, ourPng = false, bad = false;
+  bool ourPng = false, bad = false;
   const char* out = nullptr;
   for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--buttons") == 0 && i + 1 < argc) {
-      buttons = std::atoi(argv[++i]);
-      bad = bad || buttons < 1;
-    } else if (std::strcmp(argv[i], "--no-shadow") == 0) {
-      shadows = false;
-    } else if (std::strcmp(argv[i], "--our-png") == 0) {
+    if (std::strcmp(argv[i], "--our-png") == 0) {
       ourPng = true;
     } else if (!out && argv[i][0] != '-') {
       out = argv[i];
@@ -39,13 +28,13 @@ int main(int argc, char** argv) {
       bad = true;
     }
   }
-  if (bad || !out || (buttons == 0 && !shadows)) {
-    std::fputs("usage: stockqt_window [--buttons N [--no-shadow]] [--our-png] OUT\n", stderr);
+  if (bad || !out) {
+    std::fputs("usage: stockqt_window [--our-png] OUT\n", stderr);
     return 2;
   }
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
-  QWidget* window = buttons > 0 ? stockqt::MakeButtonGrid(buttons, shadows) : stockqt::MakeStockWindow();
+  QWidget* window = stockqt::MakeStockWindow();
   window->show();
   (void)QTest::qWaitForWindowExposed(window);
   window->activateWindow();

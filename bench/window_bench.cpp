@@ -48,8 +48,8 @@ int main(int argc, char** argv) {
     ShowAndWait(*demo);
     QWidget* stock = stockqt::MakeStockWindow();
     ShowStock(stock);
-    benchmark::RegisterBenchmark("Window/glass", GlassWindow, demo);
-    benchmark::RegisterBenchmark("Window/stock", StockWindow, stock);
+    benchmark::RegisterBenchmark("Window/glass", GlassWindow, demo)->MeasureProcessCPUTime();
+    benchmark::RegisterBenchmark("Window/stock", StockWindow, stock)->MeasureProcessCPUTime();
     return [=] {
       delete stock;
       delete demo;

@@ -86,6 +86,8 @@ void PresentSurface(QPainter& APainter, const TBitmap& ASurface, const QRegion& 
   // frames, bevels and gradient steps stay exact and sharp, and text is pixel-doubled.
   APainter.setRenderHint(QPainter::SmoothPixmapTransform, false);
   const QRect surface(0, 0, w, h);
+  // Drawn as the bounding rectangle of a region of many rectangles, each band under its own clip.
+  const bool bandClip = oneToOne && ARegion.rectCount() > kMaxRegionRects;
   auto draw = [&](const QRect& ARect) {
     const QRect part = ARect.adjusted(-m, -m, m, m) & surface;
     if (part.isEmpty()) return;
@@ -103,10 +105,20 @@ void PresentSurface(QPainter& APainter, const TBitmap& ASurface, const QRegion& 
       std::uint32_t* pixels = Scratch<std::uint32_t, TPresentScratch>(count);
       ConvertPart(ASurface, b, m, pixels, b.width());
       const QImage image(reinterpret_cast<const uchar*>(pixels), b.width(), b.height(), 4 * b.width(), format);
-      if (oneToOne)
+      if (oneToOne) {
+        // Under the band's own clip: Qt's raster engine spans a clip region line by line, room
+        // for all its rectangles on every line the drawing covers, so the clip of a paint with
+        // thousands of rectangles (a form over many opaque buttons, rendered through a painter)
+        // would take its height times that many spans for one drawing of the whole part.
+        if (bandClip) {
+          APainter.save();
+          APainter.setClipRect(b, Qt::IntersectClip);
+        }
         APainter.drawImage(b.topLeft(), image);
-      else
+        if (bandClip) APainter.restore();
+      } else {
         APainter.drawImage(b.translated(-m, -m), image);
+      }
     }
   };
   // Under a clip of several rectangles Qt would fill span by span (handing large fills to its

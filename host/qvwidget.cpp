@@ -45,6 +45,11 @@ bool ToButton(Qt::MouseButton b, TMouseButton& out) {
 namespace {
 // Read by the text caches of every thread; changed in the GUI thread only.
 std::atomic<int> gLiveWidgets{0};
+// The widgets whose Update waits for the next pass of the event loop (FlushUpdates), in the
+// order they asked; a widget freed meanwhile leaves a null. gFlushPosted: the application the
+// flush is posted to (null once it ran, or when that application is gone with it unrun).
+std::vector<TQvWidget*> gUpdateQueue;
+QPointer<QCoreApplication> gFlushPosted;
 }  // namespace
 
 int LiveWindowCount() { return gLiveWidgets.load(std::memory_order_relaxed); }
@@ -64,6 +69,7 @@ TQvWidget::TQvWidget(TWinControl* control) : FControl(control) {
 // without a window.
 TQvWidget::~TQvWidget() {
   --gLiveWidgets;
+  if (FUpdateQueued >= 0) gUpdateQueue[static_cast<std::size_t>(FUpdateQueued)] = nullptr;
   if (FControl) TWindowEvents::WindowDestroyed(*FControl);
 }
 
@@ -77,6 +83,67 @@ TQvWidget::~TQvWidget() {
 void TQvWidget::Detach() {
   FControl = nullptr;
   setUpdatesEnabled(false);
+}
+
+// Qt keeps the part of a window to paint as one region, and every widget's update is a union
+// with it, each costing in proportion to the rectangles already there: updating every control
+// of a form one by one costs the square of their number. But a widget Qt paints again has its
+// translucent children (and theirs) painted again too; only opaque ones are cut out. So an update
+// waits in a queue until the event loop's next pass (FlushUpdates), and then goes to Qt only for
+// the widgets with no queued ancestor in their window; one with a queued ancestor is made
+// translucent up to that ancestor until its next paint, so the ancestor's paint takes it along.
+// A form whose controls were all marked stale is one rectangle, a panel with its buttons one.
+void TQvWidget::Update() {
+  if (FUpdateQueued >= 0) return;
+  if (!QCoreApplication::instance()) {
+    update();
+    return;
+  }
+  FUpdateQueued = static_cast<std::ptrdiff_t>(gUpdateQueue.size());
+  gUpdateQueue.push_back(this);
+  if (!gFlushPosted) {
+    gFlushPosted = QCoreApplication::instance();
+    QMetaObject::invokeMethod(gFlushPosted, &FlushUpdates, Qt::QueuedConnection);
+  }
+}
+
+// The nearest queued ancestor in the widget's window that Qt will paint, or null.
+QWidget* TQvWidget::QueuedAncestor() const {
+  for (QWidget* w = parentWidget(); w; w = w->isWindow() ? nullptr : w->parentWidget()) {
+    auto* ours = dynamic_cast<TQvWidget*>(w);
+    if (ours && ours->FUpdateQueued >= 0 && ours->FControl && ours->updatesEnabled() && ours->isVisible()) return w;
+  }
+  return nullptr;
+}
+
+// Makes the widget and those between it and the ancestor translucent until their next paint, so
+// that the ancestor's paint covers it; false (nothing changed) when one of them is a widget of
+// someone else's that paints itself opaque.
+bool TQvWidget::PaintedWith(const QWidget* ancestor) {
+  for (const QWidget* w = this; w != ancestor; w = w->parentWidget())
+    if (!dynamic_cast<const TQvWidget*>(w) &&
+        (w->testAttribute(Qt::WA_OpaquePaintEvent) || w->autoFillBackground() || w->testAttribute(Qt::WA_PaintOnScreen)))
+      return false;
+  for (QWidget* w = this; w != ancestor; w = w->parentWidget()) {
+    auto* ours = dynamic_cast<TQvWidget*>(w);
+    if (!ours || ours->FOpaqueSuspended) continue;
+    ours->FOpaqueSuspended = true;
+    ours->setAttribute(Qt::WA_OpaquePaintEvent, false);
+  }
+  return true;
+}
+
+void TQvWidget::FlushUpdates() {
+  // Qt's update posts its own request: nothing here frees a widget or queues another update.
+  for (TQvWidget* w : gUpdateQueue) {
+    if (!w) continue;
+    const QWidget* ancestor = w->QueuedAncestor();
+    if (!ancestor || !w->PaintedWith(ancestor)) w->update();
+  }
+  for (TQvWidget* w : gUpdateQueue)
+    if (w) w->FUpdateQueued = -1;
+  gUpdateQueue.clear();
+  gFlushPosted = nullptr;
 }
 
 void TQvWidget::SetParent(TWinControl* Parent, const TRect& Bounds) {
@@ -99,9 +166,13 @@ void TQvWidget::MarkOpaque() {
   if (ours && many && !ours->FChildrenTranslucent) {
     ours->FChildrenTranslucent = true;
     for (QObject* o : parent->children())
-      if (auto* w = dynamic_cast<TQvWidget*>(o)) w->setAttribute(Qt::WA_OpaquePaintEvent, false);
+      if (auto* w = dynamic_cast<TQvWidget*>(o)) {
+        w->FOpaqueWanted = false;
+        w->setAttribute(Qt::WA_OpaquePaintEvent, false);
+      }
   }
-  setAttribute(Qt::WA_OpaquePaintEvent, !(ours ? ours->FChildrenTranslucent : many));
+  FOpaqueWanted = !(ours ? ours->FChildrenTranslucent : many);
+  if (!FOpaqueSuspended) setAttribute(Qt::WA_OpaquePaintEvent, FOpaqueWanted);
 }
 
 void TQvWidget::SetBounds(const TRect& Bounds) {
@@ -219,6 +290,10 @@ bool TQvWidget::event(QEvent* e) {
 }
 
 void TQvWidget::paintEvent(QPaintEvent* e) {
+  if (FOpaqueSuspended) {
+    FOpaqueSuspended = false;
+    setAttribute(Qt::WA_OpaquePaintEvent, FOpaqueWanted);
+  }
   if (!FControl) return;
   FControl->UpdateSurface();
   const TBitmap& s = FControl->Surface();

@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <cstddef>
 #include <vector>
 
 #include <QvControls/controls.h>
@@ -35,7 +36,8 @@ class TQvWidget : public QWidget, public TWindow {
   void SetVisible(bool Visible) override { setVisible(Visible); }
   void SetEnabled(bool Enabled) override { setEnabled(Enabled); }
   void SetTabStop(bool TabStop) override;
-  void Update() override { update(); }
+  // Asks Qt for a paint of the whole widget at the next pass of the event loop; see qvwidget.cpp.
+  void Update() override;
   void SetFocus() override { setFocus(Qt::OtherFocusReason); }
   bool HasFocus() const override { return hasFocus(); }
   TPoint ClientToScreen(TPoint P) const override;
@@ -85,6 +87,9 @@ class TQvWidget : public QWidget, public TWindow {
   void Press(QMouseEvent* e, bool doubleClick);
   void GeometryChanged();
   void MarkOpaque();  // decides WA_OpaquePaintEvent under the widget's parent
+  QWidget* QueuedAncestor() const;
+  bool PaintedWith(const QWidget* ancestor);
+  static void FlushUpdates();
 
   TWinControl* FControl;
   // Children of one widget that may be marked opaque (MarkOpaque).
@@ -92,6 +97,9 @@ class TQvWidget : public QWidget, public TWindow {
   bool FChildrenTranslucent = false;  // this widget's children are no longer marked opaque
   bool FClickArmed = false;  // a left press armed a click (csClickEvents)
   bool FPointerInside = false;  // the last notice was an entry: Qt's entries and exits, paired
+  std::ptrdiff_t FUpdateQueued = -1;  // the widget's place in the queue of updates, or -1
+  bool FOpaqueWanted = true;  // what MarkOpaque decided for WA_OpaquePaintEvent
+  bool FOpaqueSuspended = false;  // translucent until its next paint (PaintedWith)
   QSize FPreferredSize{0, 0};
   QSize FControlSize{0, 0};  // the control's size as last passed on
 };

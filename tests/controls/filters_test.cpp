@@ -272,6 +272,29 @@ TEST(BlurBitmap, GreyMaskWithOneColourPixelMatchesDirectBoxBlur) {
   }
 }
 
+// Random sizes up to wider than a 1920-pixel screen, random numbers of passes, masks dense and
+// sparse, grey and with a few colour pixels: whatever build of the sweep the processor runs (one
+// per instruction set), its bytes are the running sums'.
+TEST(BlurBitmap, RandomMasksOfAnySizeMatchDirectBoxBlur) {
+  std::mt19937 rng(2027);
+  for (int round = 0; round < 60; ++round) {
+    const int w = 1 + static_cast<int>(rng() % (round < 6 ? 2100 : 400));
+    const int h = 1 + static_cast<int>(rng() % (round < 6 ? 6 : 40));
+    const int passes = static_cast<int>(rng() % 8);
+    const bool sparse = rng() % 2 == 0;
+    const int colour = static_cast<int>(rng() % 3);  // pixels that are not grey
+    std::vector<TColor> mask(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), clWhite);
+    for (TColor& px : mask)
+      if (!sparse || rng() % 9 == 0) px = Grey(static_cast<int>(rng() % 256));
+    for (int i = 0; i < colour; ++i)
+      mask[rng() % mask.size()] = RGB(static_cast<int>(rng() % 256), static_cast<int>(rng() % 256), 7);
+    auto bmp = MakeBitmap(w, h, mask);
+    BlurBitmap(bmp.get(), 1, passes);
+    EXPECT_EQ(Pixels(*bmp), ReferenceBlur(ToImage(w, h, mask), 1, passes))
+        << w << "x" << h << " passes " << passes << (sparse ? " sparse" : " dense") << " colour pixels " << colour;
+  }
+}
+
 // Small marks on white, as the arrow's and the caption's shadows are: only the part around the
 // marks is blurred, widened to a block of 16 pixels where it is narrower. Marks at each edge, a
 // part that a wider mark lower down widens to either side, two marks with white rows between

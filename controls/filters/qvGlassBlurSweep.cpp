@@ -1,0 +1,490 @@
+// The blur of radius 1 with a few passes (the glass button's shadow masks), as one sweep down the
+// bitmap: the same bytes as the running sums of qvGlassBlur.cpp, one sample per pixel while the
+// rows are grey and three from the first row that is not, over the part of the bitmap its marks
+// can reach.
+#include <algorithm>
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <type_traits>
+
+#include "qvGlassBlur_p.h"
+#include "qvGlassPixels_p.h"
+
+namespace qv::detail {
+
+namespace {
+
+// The blur of radius 1, the one the glass button uses, as one sweep down the bitmap. Every pass
+// of radius 1 makes a sample the truncated mean of itself and its two neighbours along the line
+// (the end samples repeated), exactly what the running sums give: each output row of a pass
+// down needs only three rows of the pass before it. So each row is read once, blurred across
+// (in row buffers), and fed through the passes down, each keeping its last rows in a ring; the
+// last pass hands its rows to the grey phase, which writes them back. Row y is written back only
+// after row y + passes down has been read, so working in place is safe.
+//
+// Grey pixels (B = G = R), as the button's shadow masks have, keep their three channels equal
+// through every pass, and the grey of (g, g, g) is (3g) div 3 = g. So the sweep starts in one
+// sample per pixel (the blue bytes), each result spread to the three channels, and checks each
+// row as it reads it; at the first row that is not grey the sweep in three samples per pixel,
+// B, G, R, takes over the rows not yet written (Sweep).
+//
+// The passes down work on 16-bit samples (values 0 .. 255), which saves widening and narrowing
+// between them. The rows read and made across (stage 0) are 16-bit samples too in one sample per
+// pixel, and bytes in three (TAcross), two samples to a 16-bit lane of the vector code; the first
+// pass down widens them as it reads them. A row buffer is a whole number of chunks of kChunk
+// samples with a chunk's room either side, and every pass runs over whole chunks: the samples
+// past the row's end hold whatever the buffer held, and a pass makes them like any other (its
+// 16-bit lanes wrap), but they never reach the row's samples and are never written back. For
+// the passes across, the C samples either side of a row (C samples per pixel) repeat its first
+// and last pixel, so every sample has both neighbours.
+
+// The passes across work on blocks of up to 16 rows and about 4096 samples, one pass over the
+// whole block before the next: a pass reads its row a pixel either side of where the pass before
+// wrote it, and reading samples just stored that way stalls; a block's worth of rows in between
+// lets the stores settle.
+constexpr int kAcrossBlockSamples = 4096;
+constexpr int kMaxAcrossBlock = 16;
+
+using TSample = std::uint16_t;
+// The samples of the rows across, stage 0 included: bytes for three samples per pixel (AcrossRow
+// on bytes); for one sample per pixel, splitting and joining the lanes costs more than the halved
+// loads save.
+template <int C>
+using TAcross = std::conditional_t<C == 3, std::uint8_t, TSample>;
+using TWords2 = std::uint64_t __attribute__((vector_size(16)));
+
+// floor(s / 3) for 0 <= s <= 765 (a sum of three samples) as the high half of a 16-bit product:
+// floor(s * 21846 / 2^16), 21846 = ceil(2^16 / 3), which is s / 3 + 2s / (3 * 2^16); for
+// s = 3q + r that stays below q + 1 while 2s / 2^16 < 3 - r, true for every s below 2^15. With
+// a 16-bit s the vectoriser makes this one multiply-high per lane (s / 3 takes a shift more).
+constexpr std::uint16_t kThirdFactor = 21846;
+
+constexpr bool ThirdByProductHolds() {
+  for (std::uint32_t s = 0; s <= 3 * 255; ++s)
+    if ((s * kThirdFactor) >> 16 != s / 3) return false;
+  return true;
+}
+static_assert(ThirdByProductHolds());
+
+QV_KERNEL TSample Third(std::uint16_t s) {
+  return static_cast<TSample>((s * kThirdFactor) >> 16);
+}
+
+// Two bytes as one 16-bit lane, the first in the low half; the blur splits and joins a lane the
+// same way on any byte order.
+QV_KERNEL std::uint16_t LoadWord(const std::uint8_t* p) {
+  std::uint16_t w;
+  std::memcpy(&w, p, sizeof w);
+  return w;
+}
+
+QV_KERNEL void StoreWord(std::uint8_t* p, std::uint16_t w) { std::memcpy(p, &w, sizeof w); }
+
+// A lambda inlined into the per-processor build of its function.
+#define QV_INLINE_LAMBDA __attribute__((always_inline))
+
+// A row of n samples rounded up to whole chunks.
+QV_KERNEL int Chunked(int n) { return (n + kChunk - 1) / kChunk * kChunk; }
+
+QV_KERNEL TWide8 LoadWide(const TSample* p) {
+  TWide8 v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+
+QV_KERNEL void StoreWide(TSample* p, TWide8 v) { std::memcpy(p, &v, sizeof v); }
+
+// 16 samples as bytes (their values are bytes).
+QV_KERNEL TVec16 Narrow16(const TSample* p) { return Narrow(LoadWide(p), LoadWide(p + 8)); }
+
+// A row of the bitmap, AWidth pixels, into the bytes of a row buffer with its padding: the three
+// channels.
+QV_KERNEL void ReadRow(const std::uint8_t* ASrc, std::uint8_t* ADst, int AWidth) {
+  constexpr int C = 3;
+  const int n = 3 * AWidth;
+  std::memcpy(ADst, ASrc, static_cast<std::size_t>(n));
+  for (int c = 0; c < C; ++c) {
+    ADst[c - C] = ASrc[c];
+    ADst[n + c] = ASrc[n - C + c];
+  }
+}
+
+// The blue bytes of a row into the samples of a row buffer with its padding, and into AKept;
+// false if a pixel is not grey. A block of 16 pixels is grey when its bytes equal its blue bytes
+// spread to three channels again. A row under a block is one short block, whose missing pixels
+// are black, which is grey; in a longer row the last block ends at the row's end.
+QV_KERNEL bool ReadGreyRow(const std::uint8_t* ASrc, TSample* ADst, std::uint8_t* AKept, int AWidth) {
+  TVec16 differ = {};
+  auto put = [&](int x, const TBlock& b) {
+    const TVec16 g = PickBlue(b);
+    const TBlock s = SpreadGrey(g);
+    differ |= (b.V[0] ^ s.V[0]) | (b.V[1] ^ s.V[1]) | (b.V[2] ^ s.V[2]);
+    StoreWide(ADst + x, Low(g));
+    StoreWide(ADst + x + 8, High(g));
+    return g;
+  };
+  ADst[-1] = ASrc[0];
+  if (AWidth < kBlockPixels) StorePartial16(AKept, AWidth, put(0, LoadPartial(ASrc, 3 * AWidth)));
+  for (int x = 0; x + kBlockPixels <= AWidth; x += kBlockPixels) Store16(AKept + x, put(x, LoadBlock(ASrc + 3 * x)));
+  if (const int x = AWidth - kBlockPixels; x > 0 && AWidth % kBlockPixels != 0)
+    Store16(AKept + x, put(x, LoadBlock(ASrc + 3 * x)));
+  ADst[AWidth] = ASrc[3 * (AWidth - 1)];
+  const TWords2 d = reinterpret_cast<TWords2>(differ);
+  return (d[0] | d[1]) == 0;
+}
+
+// A row kept by ReadGreyRow as three channels into the bytes of a row buffer with its padding.
+QV_KERNEL void ReadKeptRow(const std::uint8_t* AKept, std::uint8_t* ADst, int AWidth) {
+  for (int x = -1; x <= AWidth; ++x) {
+    const std::uint8_t g = AKept[std::clamp(x, 0, AWidth - 1)];
+    ADst[3 * x] = ADst[3 * x + 1] = ADst[3 * x + 2] = g;
+  }
+}
+
+// One pass across a padded row of n samples, C per pixel: out[j] = (in[j - C] + in[j] + in[j + C])
+// div 3, and out's padding: its first pixel before it (stored first) and its last after it
+// (stored last), so the next pass reads neither soon after it was stored.
+template <int C>
+QV_KERNEL void AcrossRow(const TSample* __restrict AIn, TSample* __restrict AOut, int n) {
+  for (int c = 0; c < C; ++c) AOut[c - C] = Third(AIn[c - C] + AIn[c] + AIn[c + C]);
+  for (int i = 0; i < n; i += kChunk)
+    for (int j = i; j < i + kChunk; ++j) AOut[j] = Third(AIn[j - C] + AIn[j] + AIn[j + C]);
+  for (int c = 0; c < C; ++c) AOut[n + c] = Third(AIn[n - 2 * C + c] + AIn[n - C + c] + AIn[n + c]);
+}
+
+// The same pass on a row of bytes. Two samples j, j + 1 (j even) share a 16-bit lane (low and
+// high byte), so a pass loads one vector per 32 samples where 16-bit samples take two (half of
+// the neighbours' loads straddle cache lines). The lanes l, m, r read from j - C, j and
+// j + C hold the neighbours; the high bytes' sum is h = (l >> 8) + (m >> 8) + (r >> 8) < 2^10,
+// and the low bytes' sum is (l + m + r - 256 h) mod 2^16, as l + m + r = low sum + 256 h.
+template <int C>
+QV_KERNEL void AcrossRow(const std::uint8_t* __restrict AIn, std::uint8_t* __restrict AOut, int n) {
+  for (int c = 0; c < C; ++c) AOut[c - C] = static_cast<std::uint8_t>(Third(AIn[c - C] + AIn[c] + AIn[c + C]));
+  for (int i = 0; i < n; i += kChunk)
+    for (int j = i; j < i + kChunk; j += 2) {
+      const std::uint16_t l = LoadWord(AIn + j - C), m = LoadWord(AIn + j), r = LoadWord(AIn + j + C);
+      const auto h = static_cast<std::uint16_t>((l >> 8) + (m >> 8) + (r >> 8));
+      const TSample low = Third(static_cast<std::uint16_t>(l + m + r - (h << 8))), high = Third(h);
+      StoreWord(AOut + j, static_cast<std::uint16_t>(low | high << 8));
+    }
+  for (int c = 0; c < C; ++c)
+    AOut[n + c] = static_cast<std::uint8_t>(Third(AIn[n - 2 * C + c] + AIn[n - C + c] + AIn[n + c]));
+}
+
+// One row of a pass down: out = (up + mid + down) div 3 per sample; up and down are mid itself
+// at the top and bottom edges. The first pass reads stage 0's rows (TIn).
+template <class TIn>
+QV_KERNEL void DownRow(const TIn* __restrict AUp, const TIn* __restrict AMid, const TIn* __restrict ADown,
+                       TSample* __restrict AOut, int n) {
+  for (int i = 0; i < n; i += kChunk)
+    for (int j = i; j < i + kChunk; ++j) AOut[j] = Third(AUp[j] + AMid[j] + ADown[j]);
+}
+
+// A step of the passes down where every row involved has both neighbours makes kStepRows rows of
+// every pass at once, in registers: pass m (1 .. D) makes its rows t - m .. t - m + R - 1
+// (R = kStepRows) from rows t - m - 1 .. t - m + R of stage m - 1, the two above them kept from
+// the step before (Up2, Up1) and the R that stage has just made. Only the last two rows of a
+// pass are stored (Keep2, Keep1), for the next step; the last pass stores all of its rows (Last).
+// Stage 0 is the rows across, of TRow0 samples: New (rows t .. t + R - 1) and Up0 (the two above
+// them); Up2[k] and Up1[k] are those of stage k >= 1, for pass k + 1.
+constexpr int kStepRows = 6;
+
+template <class TRow0>
+struct TDownStep {
+  const TRow0* New[kStepRows];
+  const TRow0* Up0[2];
+  const TSample* Up2[kMaxRingPassesDown];
+  const TSample* Up1[kMaxRingPassesDown];
+  TSample* Keep2[kMaxRingPassesDown];
+  TSample* Keep1[kMaxRingPassesDown];
+  TSample* Last[kStepRows];
+};
+
+// The stores of one pass never reach the rows a later pass reads in the same step.
+#if defined(__clang__)
+#define QV_RINGS_APART _Pragma("clang loop vectorize(assume_safety)")
+#else
+#define QV_RINGS_APART _Pragma("GCC ivdep")
+#endif
+
+template <int D, class TRow0>
+QV_KERNEL void DownPasses(const TDownStep<TRow0>& AStep, int n) {
+  constexpr int R = kStepRows;
+  static_assert(R % 2 == 0);
+  for (int i = 0; i < n; i += kChunk) {
+    QV_RINGS_APART
+    for (int j = i; j < i + kChunk; ++j) {
+      // s: rows t - m - 1 .. t - m + R of the stage before pass m
+      TSample s[R + 2];
+      for (int r = 0; r < R; ++r) s[r + 2] = AStep.New[r][j];
+      for (int k = 0; k < D; ++k) {
+        s[0] = k == 0 ? AStep.Up0[0][j] : AStep.Up2[k][j];
+        s[1] = k == 0 ? AStep.Up0[1][j] : AStep.Up1[k][j];
+        // two rows at a time share the sum of the two samples between them
+        for (int r = 0; r < R; r += 2) {
+          const unsigned pair = s[r + 1] + s[r + 2];
+          const TSample a = Third(s[r] + pair), b = Third(pair + s[r + 3]);
+          s[r] = a;
+          s[r + 1] = b;
+        }
+        for (int r = R - 1; r >= 0; --r) s[r + 2] = s[r];
+        if (k + 1 < D) {
+          AStep.Keep2[k][j] = s[R];
+          AStep.Keep1[k][j] = s[R + 1];
+        } else {
+          for (int r = 0; r < R; ++r) AStep.Last[r][j] = s[r + 2];
+        }
+      }
+    }
+  }
+}
+
+template <class TRow0>
+QV_KERNEL void DownPasses(int APasses, const TDownStep<TRow0>& AStep, int n) {
+  switch (APasses) {
+    case 1: DownPasses<1>(AStep, n); break;
+    case 2: DownPasses<2>(AStep, n); break;
+    case 3: DownPasses<3>(AStep, n); break;
+    case 4: DownPasses<4>(AStep, n); break;
+    case 5: DownPasses<5>(AStep, n); break;
+    case 6: DownPasses<6>(AStep, n); break;
+    case 7: DownPasses<7>(AStep, n); break;
+    default: DownPasses<kMaxRingPassesDown>(AStep, n); break;
+  }
+}
+
+// Third in each of eight lanes.
+QV_KERNEL TWide8 Third8(TWide8 s) {
+#if defined(__SSE2__)
+  return reinterpret_cast<TWide8>(_mm_mulhi_epu16(reinterpret_cast<__m128i>(s), _mm_set1_epi16(static_cast<short>(kThirdFactor))));
+#else
+  return s / 3;
+#endif
+}
+
+// The grey phase of the last pass's row, written back to the bitmap's row: g = (B + G + R) div 3
+// into all three channels (C = 3), or the sample itself (C = 1).
+template <int C>
+QV_KERNEL void WriteRow(const TSample* ASrc, std::uint8_t* ADst, int AWidth) {
+  auto make = [&](int x) {
+    if constexpr (C == 3) {
+      // s[j] + s[j + 1] + s[j + 2] from every sample j of the block is B + G + R of pixel i at
+      // j = 3i (and of no use elsewhere), so byte 3i of the thirds is pixel i's grey
+      const TSample* s = ASrc + 3 * x;
+      auto third = [&](int j) { return Third8(LoadWide(s + j) + LoadWide(s + j + 1) + LoadWide(s + j + 2)); };
+      return SpreadFirst(TBlock{{Narrow(third(0), third(8)), Narrow(third(16), third(24)), Narrow(third(32), third(40))}});
+    } else {
+      return SpreadGrey(Narrow16(ASrc + x));
+    }
+  };
+  ForEachBlock(
+      AWidth, make, [&](int x, const TBlock& b) { StoreBlock(ADst + 3 * x, b); },
+      [&](int n) { StorePartial(ADst, 3 * n, make(0)); });
+}
+
+// The blur's scratch memory (Scratch): the sweep's row buffers (16-bit samples) and the grey
+// rows it keeps (bytes).
+struct TBlurScratch;
+
+// The rows of a block for the passes across, n samples per row.
+QV_KERNEL int AcrossBlock(int n) { return std::clamp(kAcrossBlockSamples / n, 1, kMaxAcrossBlock); }
+
+// The grey rows kept for a colour sweep that takes over from a grey one: enough for the rows the
+// grey sweep has read beyond the last one it wrote (a step and a block of the passes across), and
+// the passes down above that.
+QV_KERNEL int KeptRows(int AWidth, int APassesDown) { return 2 * APassesDown + kStepRows + AcrossBlock(AWidth) + 1; }
+
+// APassesAcross >= 0 passes across, 1 <= APassesDown <= kMaxRingPassesDown passes down on C
+// samples per pixel of ARows, then the grey phase, in place: each row is read before it is
+// written.
+// The grey sweep (C = 1) stops at the first row that is not grey and returns the number of rows
+// it has written (all of them if it does not stop); the rows it read it keeps as grey bytes.
+// The colour sweep (C = 3) then writes from row AFrom on. It starts APassesDown rows above
+// (or at the top), with those rows taken from the kept ones: a pass down is wrong only in its
+// first row there, which repeats itself instead of the row above, and each pass spreads that one
+// row further, so the last pass's rows from AFrom on are exact.
+template <int C>
+QV_KERNEL int Sweep(const TRows& ARows, int APassesAcross, int APassesDown, int AFrom) {
+  constexpr int R = kStepRows;
+  const int width = ARows.Width, height = ARows.Height, down = APassesDown;
+  const int top = std::max(AFrom - down, 0);
+  const int n = C * width;
+  // An odd number of chunks from one row to the next: rows a power of two apart in memory would
+  // share the cache's sets.
+  const std::ptrdiff_t stride = Chunked(n) + 2 * kChunk + (Chunked(n) / kChunk % 2 == 0 ? kChunk : 0);
+  const int block = AcrossBlock(n);
+  // Two rows per row of a block for the passes across; the stage-0 ring: a block made while a
+  // step's rows and the two above them are still needed; R + 2 rows per ring of the other passes
+  // down but the last; the last pass's R rows.
+  const int ring0Rows = block + R + 2, ringRows = R + 2;
+  const int rowCount = 2 * block + ring0Rows + ringRows * (down - 1) + R;
+  // The rows start on 64-byte boundaries, so that no chunk of a row straddles two cache lines
+  // (the buffer itself comes 16-byte aligned): buffer = raw + ((-a / 2) mod 32) samples for raw's
+  // even address a, the first multiple of 64 bytes from raw on; the rows are chunks apart.
+  TSample* const raw =
+      Scratch<TSample, TBlurScratch>(static_cast<std::size_t>(stride) * static_cast<std::size_t>(rowCount) + kChunk);
+  TSample* const buffer = raw + (-(reinterpret_cast<std::uintptr_t>(raw) / sizeof(TSample)) & (kChunk - 1));
+  auto row = [&](int index) { return buffer + stride * index + kChunk; };
+  auto across = [&](int b, int r) { return reinterpret_cast<TAcross<C>*>(row(2 * r + b)); };
+  // Stage 0 is the rows across (ring0), stage k >= 1 pass down k; stage k's row r is in its ring.
+  auto stage = [&](int k, int r) {
+    return k == 0 ? row(2 * block + r % ring0Rows) : row(2 * block + ring0Rows + ringRows * (k - 1) + r % ringRows);
+  };
+  auto stage0 = [&](int r) { return reinterpret_cast<TAcross<C>*>(stage(0, r)); };  // its samples
+  auto last = [&](int i) { return row(rowCount - R + i); };
+  // The colour sweep asks for the same size as the grey one before it, so it finds their rows.
+  const int keptRows = KeptRows(width, down);
+  std::uint8_t* const kept =
+      Scratch<std::uint8_t, TBlurScratch>(static_cast<std::size_t>(width) * static_cast<std::size_t>(keptRows));
+  auto keptRow = [&](int r) { return kept + static_cast<std::ptrdiff_t>(width) * (r % keptRows); };
+
+  // The rows across up to row AEnd - 1, a block at a time (inlined, so built for each processor);
+  // false when the grey sweep meets a row that is not grey.
+  int made = top;
+  auto makeRows = [&](int AEnd) QV_INLINE_LAMBDA {
+    for (; made < AEnd; made = std::min(made + block, height)) {
+      const int end = std::min(made + block, height);
+      for (int r = made; r < end; ++r) {
+        TAcross<C>* const dst = APassesAcross == 0 ? stage0(r) : across(0, r - made);
+        if constexpr (C == 1) {
+          if (!ReadGreyRow(ARows.Row(r), dst, keptRow(r), width)) return false;
+        } else if (r < AFrom) {
+          ReadKeptRow(keptRow(r), dst, width);
+        } else {
+          ReadRow(ARows.Row(r), dst, width);
+        }
+      }
+      for (int pass = 0; pass < APassesAcross; ++pass)
+        for (int r = made; r < end; ++r)
+          AcrossRow<C>(across(pass % 2, r - made),
+                       pass == APassesAcross - 1 ? stage0(r) : across((pass + 1) % 2, r - made), n);
+    }
+    return true;
+  };
+
+  // At step t, pass down k makes its rows from t - k on; the row below the first of them (row
+  // t - k + 1 of stage k - 1) is made earlier in the same step. Before step t, the rows above
+  // t - down are written.
+  for (int t = top; t < height + down;) {
+    if (t > top + down && t + R <= height) {
+      if (!makeRows(t + R)) return t - down;
+      TDownStep<TAcross<C>> step;
+      for (int r = 0; r < R; ++r) {
+        step.New[r] = stage0(t + r);
+        step.Last[r] = last(r);
+      }
+      step.Up0[0] = stage0(t - 2);
+      step.Up0[1] = stage0(t - 1);
+      for (int k = 1; k <= down; ++k) {
+        if (k > 1) {
+          step.Up2[k - 1] = stage(k - 1, t - k - 1);
+          step.Up1[k - 1] = stage(k - 1, t - k);
+        }
+        if (k < down) {
+          step.Keep2[k - 1] = stage(k, t - k + R - 2);
+          step.Keep1[k - 1] = stage(k, t - k + R - 1);
+        }
+      }
+      DownPasses(down, step, n);
+      for (int r = 0; r < R; ++r)
+        if (t - down + r >= AFrom) WriteRow<C>(last(r), ARows.Row(t - down + r), width);
+      t += R;
+      continue;
+    }
+    if (t < height && !makeRows(t + 1)) return std::max(t - down, 0);
+    for (int k = 1; k <= down; ++k) {
+      const int r = t - k;
+      if (r < top || r >= height) continue;
+      // stage 0's rows are TAcross samples
+      auto pass = [&](auto AStage) {
+        DownRow(AStage(std::max(r - 1, top)), AStage(r), AStage(std::min(r + 1, height - 1)),
+                k == down ? last(0) : stage(k, r), n);
+      };
+      if constexpr (C == 3) {
+        if (k == 1) {
+          pass(stage0);
+          continue;
+        }
+      }
+      pass([&](int i) { return stage(k - 1, i); });
+    }
+    if (t - down >= AFrom) WriteRow<C>(last(0), ARows.Row(t - down), width);
+    ++t;
+  }
+  return height;
+}
+
+QV_SWEEP_TARGETS_V4 int SweepGrey(const TRows& ARows, int APassesAcross, int APassesDown) {
+  return Sweep<1>(ARows, APassesAcross, APassesDown, 0);
+}
+
+QV_SWEEP_TARGETS void SweepColour(const TRows& ARows, int APassesAcross, int APassesDown, int AFrom) {
+  Sweep<3>(ARows, APassesAcross, APassesDown, AFrom);
+}
+
+// ---------------------------------------------------------------------------------------------
+// White stays white through every pass and the grey phase, so only the part of the bitmap
+// that the non-white pixels can reach needs the work: their bounding box, widened by the passes
+// across at the sides and by the passes down at the top and bottom. Within that part the blur
+// gives the same bytes as on the whole bitmap: a pass spreads a change by one pixel, so the
+// part's edge pixels are still white whenever a pass reads them, just like the white pixels
+// beyond them that the whole bitmap would have repeated instead.
+// A part in pixels: columns X0 .. X1 - 1, rows Y0 .. Y1 - 1.
+struct TPart {
+  int X0, Y0, X1, Y1;
+};
+
+// Whether every byte of p[0 .. n) is 0xFF: 16 bytes at a time, the last 16 ending at n.
+QV_KERNEL bool AllWhite(const std::uint8_t* p, int n) {
+  if (n < 16) return FirstByteNot(p, n, kWhiteByte) == n;
+  TVec16 all = Load16(p + n - 16);
+  for (int i = 0; i + 16 <= n; i += 16) all &= Load16(p + i);
+  const TWords2 w = reinterpret_cast<TWords2>(all);
+  return (w[0] & w[1]) == ~std::uint64_t{0};
+}
+
+// The bounding box of the pixels that are not white (AInk); false when all is white. The white
+// rows above and below the box are found whole; in the rows between, only the bytes left and
+// right of the box found so far can widen it.
+QV_SWEEP_TARGETS bool InkPart(const TRows& ARows, TPart& AInk) {
+  const int bytes = 3 * ARows.Width;
+  int top = 0;
+  while (top < ARows.Height && AllWhite(ARows.Row(top), bytes)) ++top;
+  if (top == ARows.Height) return false;
+  int bottom = ARows.Height - 1;
+  while (AllWhite(ARows.Row(bottom), bytes)) --bottom;
+  int left = bytes, right = -1;
+  for (int y = top; y <= bottom; ++y) {
+    const std::uint8_t* p = ARows.Row(y);
+    left = FirstByteNot(p, left, kWhiteByte);
+    right = LastByteNot(p, right + 1, bytes, kWhiteByte);
+  }
+  AInk = TPart{left / 3, top, right / 3 + 1, bottom + 1};
+  return true;
+}
+
+}  // namespace
+
+// Radius 1 with APasses across and APasses + 1 down, 0 <= APasses < kMaxRingPassesDown.
+void BlurRadius1(const TRows& ARows, int APasses) {
+  const int down = APasses + 1;
+  TPart ink{};
+  if (!InkPart(ARows, ink)) return;
+  int x0 = std::max(ink.X0 - APasses, 0), x1 = std::min(ink.X1 + APasses, ARows.Width);
+  // A part narrower than a block of pixels would be read and written in short blocks, which go
+  // through memory; widened to a block (more white), it takes whole ones.
+  if (x1 - x0 < kBlockPixels && ARows.Width >= kBlockPixels) {
+    x1 = std::min(x0 + kBlockPixels, ARows.Width);
+    x0 = x1 - kBlockPixels;
+  }
+  const int y0 = std::max(ink.Y0 - down, 0), y1 = std::min(ink.Y1 + down, ARows.Height);
+  const TRows part{ARows.Row(y0) + 3 * static_cast<std::ptrdiff_t>(x0), ARows.Step, x1 - x0, y1 - y0};
+  // A bitmap is taken as grey until a row shows otherwise; the colour sweep takes over there.
+  if (const int written = SweepGrey(part, APasses, down); written < part.Height)
+    SweepColour(part, APasses, down, written);
+}
+
+
+}  // namespace qv::detail
