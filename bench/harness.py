@@ -119,10 +119,12 @@ def record(placement, path):
         samples.setdefault(placement, {}).setdefault(name, []).append(rc)
 
 
-def run_program(prog, placement, index, display=None):
+def run_program(prog, placement, index, display=None, scale=None):
+    # scale: run the program with QT_SCALE_FACTOR set (its benchmarks name the ratio), its
+    # results kept beside the offscreen ones.
     global status
     name = os.path.basename(prog)
-    out = os.path.join(results, "%s-%s-%d.json" % (name, placement, index))
+    out = os.path.join(results, "%s-%s-%d.json" % (name, "scaled" if scale else placement, index))
     cmd = pinned(client_core, [prog, "--benchmark_repetitions=%d" % reps,
                                "--benchmark_enable_random_interleaving=true",
                                "--benchmark_min_time=%s" % min_time,
@@ -130,6 +132,8 @@ def run_program(prog, placement, index, display=None):
     e = dict(env)
     if display:
         e.update(DISPLAY=display, QT_QPA_PLATFORM="xcb")
+    if scale:
+        e.update(QT_SCALE_FACTOR=scale)
     t0 = time.time()
     p = subprocess.run(cmd, env=e, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
     print("  %-20s %-7s process %d: %5.1f s, load %s" % (name, placement, index + 1, time.time() - t0, load()),
@@ -190,12 +194,15 @@ if report_only:
     def index_of(path):
         return int(re.search(r"-(\d+)\.json$", path).group(1))
     for path in sorted(glob.glob(os.path.join(results, "*_bench-*-*.json")), key=index_of):
-        record(re.search(r"_bench-([a-z]+)-\d+\.json$", path).group(1), path)
+        placement = re.search(r"_bench-([a-z]+)-\d+\.json$", path).group(1)
+        record("offscreen" if placement == "scaled" else placement, path)
 else:
     print("== %d processes per program, %d repetitions each, min time %s s" % (processes, reps, min_time), flush=True)
     for i in range(processes):
         for prog in local:
             run_program(prog, "offscreen", i)
+            if os.path.basename(prog) == "widgets_bench":  # the Qt classes at a fractional ratio too
+                run_program(prog, "offscreen", i, scale="1.5")
         for placement, core in placements:
             if not x11:
                 break
@@ -229,6 +236,7 @@ def once(cmd, png):
 qvdemo = os.path.join(build, "demo", "qvdemo")
 stock_window = os.path.join(bench_dir, "stockqt_window")
 forms_memory = os.path.join(bench_dir, "forms_memory")
+widgets_memory = os.path.join(bench_dir, "widgets_memory")
 # group: (ours, peer), each a command without its output file
 groups = {
     "demo": ([qvdemo, "--screenshot"], [stock_window]),
@@ -236,6 +244,7 @@ groups = {
     "wide30": ([forms_memory, "glass", "wide", "30"], [forms_memory, "stock", "wide", "30"]),
     "compact10000": ([forms_memory, "glass", "compact", "10000"], [forms_memory, "stock", "compact", "10000"]),
     "compact30": ([forms_memory, "glass", "compact", "30"], [forms_memory, "stock", "compact", "30"]),
+    "widgets2000": ([widgets_memory, "glass", "2000"], [widgets_memory, "stock", "2000"]),
 }
 whole = {}  # group -> {"ours": [(wall, cpu, rss)], "peer": [...]}
 if report_only:
@@ -343,6 +352,19 @@ for placement, label in (("split", "Xvfb 2 cores"), ("shared", "Xvfb 1 core")):
     row("[%s] hover sweep, move to frame : stock window" % label, "Hover/glass", "Hover/stock", None, placement)
     row("[%s] hover, a move that made a frame : stock" % label, "Hover/glass/frames", "Hover/stock/frames", None,
         placement, cpu=False)
+# The Qt classes (qv::GlassButton, qv::GlassPanel) against QPushButtons under one style sheet.
+row("Qt classes: show 2000 in a grid : style-sheet QPushButtons", "Widgets/show/glass/2000",
+    "Widgets/show/stock/2000", 0.5)
+row("Qt classes: show 2000 : floor (widgets that paint nothing)", "Widgets/show/glass/2000",
+    "Widgets/show/floor/2000")
+row("Qt classes: cost per button, 2000 : 500", "Widgets/show/glass/2000", "Widgets/show/glass/500", 1.3, scale=4.0)
+row("Qt classes: one repaint, plain parent : stock", "Widgets/repaint/glass/plain", "Widgets/repaint/stock/plain", 0.5)
+row("Qt classes: one repaint, GlassPanel : stock", "Widgets/repaint/glass/panel", "Widgets/repaint/stock/panel", 0.5)
+row("Qt classes: one repaint at ratio 1.5 : stock", "Widgets@1.5/repaint/glass/plain",
+    "Widgets@1.5/repaint/stock/plain", 0.6)
+row("Qt classes: repaint : the core control's real repaint", "Widgets/repaint/glass/plain", "Widgets/repaint/core",
+    1.2)
+whole_row("Qt classes: 2000 shown, peak memory : stock", "widgets2000", 2, 1.0, "kB")
 whole_row("Demo start-up (to saved screenshot) : stock-Qt", "demo", 0, 1.1)
 whole_row("Demo peak resident memory : stock-Qt program", "demo", 2, 1.1, "kB")
 whole_row("2000 buttons 89x26 on panels, to screenshot : stock", "wide2000", 0, None)

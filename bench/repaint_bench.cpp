@@ -28,6 +28,7 @@
 #include <functional>
 #include <string>
 
+#include "paint_counter.h"
 #include "qt_bench.h"
 #ifdef QV_BENCH_X11
 #include "x11_bench.h"
@@ -45,22 +46,6 @@ constexpr const char* kPrefix = "RepaintX11/";
 constexpr const char* kPrefix = "Repaint/";
 #endif
 
-// Counts the paint events a widget receives.
-class TPaintCounter : public QObject {
- public:
-  explicit TPaintCounter(QWidget* w) : FWidget(w) { w->installEventFilter(this); }
-  ~TPaintCounter() override { FWidget->removeEventFilter(this); }
-  std::int64_t Count = 0;
-
- protected:
-  bool eventFilter(QObject*, QEvent* e) override {
-    if (e->type() == QEvent::Paint) ++Count;
-    return false;
-  }
-
- private:
-  QWidget* FWidget;
-};
 
 // The frame is where it is shown: in the backing store (offscreen), or drawn by the X server.
 inline void FrameShown() {

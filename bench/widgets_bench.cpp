@@ -23,9 +23,11 @@
 #include <QvControls/qvGlassButton.h>
 #include <QvControls/qvVistaPanel.h>
 
+#include "paint_counter.h"
 #include "widgets_grid.h"
 
 using namespace qvbench::widgets;
+using qvbench::TPaintCounter;
 
 namespace {
 
@@ -43,22 +45,6 @@ std::string Prefix() {
 
 const char* KindName(TKind k) { return k == TKind::Glass ? "glass" : k == TKind::Stock ? "stock" : "floor"; }
 
-// Counts the paint events a widget receives.
-class TPaintCounter : public QObject {
- public:
-  explicit TPaintCounter(QWidget* w) : FWidget(w) { w->installEventFilter(this); }
-  ~TPaintCounter() override { FWidget->removeEventFilter(this); }
-  std::int64_t Count = 0;
-
- protected:
-  bool eventFilter(QObject*, QEvent* e) override {
-    if (e->type() == QEvent::Paint) ++Count;
-    return false;
-  }
-
- private:
-  QWidget* FWidget;
-};
 
 void Show(benchmark::State& state, TKind kind, int n) {
   for (auto _ : state) {
@@ -135,15 +121,20 @@ int main(int argc, char** argv) {
     for (const int n : {500, 2000})
       benchmark::RegisterBenchmark((p + "show/" + KindName(k) + "/" + std::to_string(n)).c_str(), Show, k, n)
           ->Unit(benchmark::kMillisecond)
-          ->UseRealTime();
+          ->UseRealTime()
+          ->MeasureProcessCPUTime();
     if (k == TKind::Floor) continue;
     for (const bool onPanel : {false, true})
       benchmark::RegisterBenchmark((p + "repaint/" + KindName(k) + (onPanel ? "/panel" : "/plain")).c_str(),
                                    Repaint, k, onPanel)
           ->Unit(benchmark::kMicrosecond)
-          ->UseRealTime();
+          ->UseRealTime()
+          ->MeasureProcessCPUTime();
   }
-  benchmark::RegisterBenchmark((p + "repaint/core").c_str(), CoreRepaint)->Unit(benchmark::kMicrosecond)->UseRealTime();
+  benchmark::RegisterBenchmark((p + "repaint/core").c_str(), CoreRepaint)
+      ->Unit(benchmark::kMicrosecond)
+      ->UseRealTime()
+      ->MeasureProcessCPUTime();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
