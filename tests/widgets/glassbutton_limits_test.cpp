@@ -1,7 +1,8 @@
-// qv::GlassButton's size hints at the extremes of what its properties take: the largest icon
-// size, image margins at INT_MIN and INT_MAX, a caption of 2 MB. Each side stays within
+// qv::GlassButton at the extremes of what its properties take. The size hints with the largest
+// icon size, image margins at INT_MIN and INT_MAX, a caption of 2 MB: each side stays within
 // 0 .. kMaxExtent (under UndefinedBehaviorSanitizer in the sanitizer build, without an
 // overflow on the way), and a window of three such buttons in a layout shows at a bounded size.
+// An enumeration property set to a number outside its values, as a form or a script may.
 #include <gtest/gtest.h>
 
 #include <QHBoxLayout>
@@ -30,7 +31,7 @@ QIcon RedIcon() {
 
 }  // namespace
 
-TEST(GlassButtonSizeLimits, HintsStayWithinTheExtentLimit) {
+TEST(GlassButtonLimits, HintsStayWithinTheExtentLimit) {
   struct Case {
     const char* name;
     std::function<void(qv::GlassButton&)> set;
@@ -91,7 +92,7 @@ TEST(GlassButtonSizeLimits, HintsStayWithinTheExtentLimit) {
 // The layout sums the three bounded hints; the window is as wide as that, not Qt's largest
 // widget size, and shows and paints within a bounded peak of memory (about 100 MB in a release
 // build, 350 MB under the sanitizers, measured as the process's peak resident set).
-TEST(GlassButtonSizeLimits, ThreeButtonsWith2MBCaptionsInALayoutShowAtABoundedSize) {
+TEST(GlassButtonLimits, ThreeButtonsWith2MBCaptionsInALayoutShowAtABoundedSize) {
   auto window = ShownWindow(100, 40);
   ASSERT_TRUE(window);
   auto* layout = new QHBoxLayout(window.get());
@@ -105,4 +106,16 @@ TEST(GlassButtonSizeLimits, ThreeButtonsWith2MBCaptionsInALayoutShowAtABoundedSi
   rusage usage{};
   ASSERT_EQ(getrusage(RUSAGE_SELF, &usage), 0);
   EXPECT_LE(usage.ru_maxrss / 1024, 1024) << "peak resident set in MiB";
+}
+
+// Through the property system any number reaches the setter (no undefined enumeration value on
+// the way); one that names no style gives the glow.
+TEST(GlassButtonLimits, AShadowStyleOutsideItsValuesIsTheGlow) {
+  for (const int v : {-1, 3, 1000, INT_MIN, INT_MAX}) {
+    qv::GlassButton b;
+    b.setShadowStyle(qv::GlassButton::Drop);
+    ASSERT_TRUE(b.setProperty("shadowStyle", v)) << v;
+    EXPECT_EQ(b.shadowStyle(), qv::GlassButton::Glow) << v;
+    EXPECT_EQ(b.property("shadowStyle").toInt(), int{qv::GlassButton::Glow}) << v;
+  }
 }
