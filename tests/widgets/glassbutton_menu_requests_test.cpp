@@ -1,7 +1,8 @@
 // Menu requests that reach qv::GlassButton while its menu is open: two key presses or two
 // presses on the arrow section of a split button queued before the event loop runs, and
-// showMenu() from a slot of aboutToShowMenu. One menu is open at a time, the program goes on, and
-// once the menu closed the button shows its idle face again.
+// showMenu() from a slot of aboutToShowMenu. One menu is open at a time, the program goes on, the
+// presses the menu took and their releases click nothing, and once the menu closed the button
+// shows its idle face again.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -79,6 +80,13 @@ TEST(GlassButtonMenuRequests, ARequestWhileTheMenuIsOpenIsDroppedAndTheFaceRetur
            PostKey(b, QEvent::KeyRelease, Qt::Key_Down);
          }
        }},
+      {"two Space presses and releases queued", false,
+       [](qv::GlassButton* b) {
+         for (int i = 0; i < 2; ++i) {
+           PostKey(b, QEvent::KeyPress, Qt::Key_Space);
+           PostKey(b, QEvent::KeyRelease, Qt::Key_Space);
+         }
+       }},
       {"two Up presses queued, split button", true,
        [](qv::GlassButton* b) {
          for (int i = 0; i < 2; ++i) PostKey(b, QEvent::KeyPress, Qt::Key_Up);
@@ -122,6 +130,8 @@ TEST(GlassButtonMenuRequests, ARequestWhileTheMenuIsOpenIsDroppedAndTheFaceRetur
     const QImage idle = Shown(*button);
 
     MenuWatch watch(menu);
+    int clicks = 0;
+    QObject::connect(button, &QAbstractButton::clicked, [&] { ++clicks; });
     c.request(button);
     for (int i = 0; i < 20 && (watch.Shown == 0 || menu->isVisible()); ++i) QTest::qWait(10);
     for (int i = 0; i < 5; ++i) QTest::qWait(10);
@@ -130,6 +140,7 @@ TEST(GlassButtonMenuRequests, ARequestWhileTheMenuIsOpenIsDroppedAndTheFaceRetur
     EXPECT_EQ(watch.Shown, 1) << c.name;
     EXPECT_EQ(watch.Deepest, 1) << c.name << ": a menu opened inside another";
     EXPECT_FALSE(menu->isVisible()) << c.name;
+    EXPECT_EQ(clicks, 0) << c.name << ": a press the menu took clicked";
     EXPECT_FALSE(button->isDown()) << c.name;
     EXPECT_TRUE(Shown(*button) == idle) << c.name << ": the face is not the idle one after the menu closed";
     // The button still opens its menu afterwards.
