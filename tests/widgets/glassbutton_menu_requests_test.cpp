@@ -124,8 +124,10 @@ TEST(GlassButtonMenuRequests, ARequestWhileTheMenuIsOpenIsDroppedAndTheFaceRetur
     auto* menu = new QMenu(window.get());
     menu->addAction(QStringLiteral("Item"));
     button->setMenu(menu);
+    // The requests go to the button itself; without focus its face does not depend on whether
+    // the window is active again when the menu has closed.
+    button->setFocusPolicy(Qt::NoFocus);
     button->show();
-    button->setFocus();
     QTest::qWait(10);
     const QImage idle = Shown(*button);
 
