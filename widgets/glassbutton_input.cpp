@@ -19,6 +19,8 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
+#include <utility>
+
 #include "glassbutton_p.h"
 
 namespace qv {
@@ -31,13 +33,23 @@ bool IsUpDown(int key) { return key == Qt::Key_Up || key == Qt::Key_Down; }
 
 // A press (the mouse's, Space's, or click()'s) opens the menu as QPushButton's does, except in
 // the main section of a split button; the button is let go when the menu closes, so the release
-// clicks nothing, and moves of the mouse still held do not press it again.
+// clicks nothing, and moves of the mouse still held do not press it again. A press that reaches
+// the button while its menu is open (queued before it opened) is the menu's too: it opens no
+// second menu, and its release clicks nothing.
 void GlassButtonPrivate::Pressed() {
-  if (!q->menu() || menuOpen) return;
+  if (!q->menu()) return;
   if (duoStyle && heldSection != 1) return;
   menuTookPress = true;
-  q->showMenu();
+  if (!menuOpen) q->showMenu();
 }
+
+namespace {
+
+// The release of a press the menu took, reaching the button while the menu is still open: the
+// menu grabs the pointer and the keyboard, so only a release queued before it opened does.
+bool ReleaseOfTheMenusPress(GlassButtonPrivate& d) { return std::exchange(d.menuTookPress, false) && d.menuOpen; }
+
+}  // namespace
 
 bool GlassButton::event(QEvent* e) {
   // QPushButton::setMenu adds the menu's action and connects its own popup to pressed(); the
@@ -65,6 +77,10 @@ void GlassButton::keyPressEvent(QKeyEvent* e) {
 }
 
 void GlassButton::keyReleaseEvent(QKeyEvent* e) {
+  if (e->key() == Qt::Key_Space && !e->isAutoRepeat() && ReleaseOfTheMenusPress(*d)) {
+    e->accept();
+    return;
+  }
   if (IsUpDown(e->key()) && d->arrowKeyHeld) {
     if (!e->isAutoRepeat()) {
       d->arrowKeyHeld = false;
@@ -85,7 +101,10 @@ void GlassButton::mousePressEvent(QMouseEvent* e) {
 }
 
 void GlassButton::mouseReleaseEvent(QMouseEvent* e) {
-  if (e->button() == Qt::LeftButton) d->menuTookPress = false;
+  if (e->button() == Qt::LeftButton && ReleaseOfTheMenusPress(*d)) {
+    e->accept();
+    return;
+  }
   QPushButton::mouseReleaseEvent(e);
 }
 

@@ -42,7 +42,8 @@ class QV_WIDGETS_EXPORT GlassButton : public QPushButton {
                  dropDownAlignmentChanged DESIGNABLE true)
 
  public:
-  enum ShadowStyle { NoShadow, Glow, Drop };
+  // Any other value set through the property system (a form, a script) is taken as Glow.
+  enum ShadowStyle : int { NoShadow, Glow, Drop };
   Q_ENUM(ShadowStyle)
 
   explicit GlassButton(QWidget* parent = nullptr);
