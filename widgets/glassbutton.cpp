@@ -19,7 +19,7 @@ namespace qv {
 using detail::toQColor;
 using detail::toTColor;
 
-TGlassFaceState GlassButtonPrivate::FaceState() {
+TGlassFaceState GlassButtonPrivate::faceState() {
   TGlassFaceState s;
   s.Width = q->width();
   s.Height = q->height();
@@ -32,7 +32,7 @@ TGlassFaceState GlassButtonPrivate::FaceState() {
     s.BtnIdx = heldSection;
     s.ButtonDown = true;
   } else {
-    s.BtnIdx = hovered ? SectionAt(std::clamp(hoverX, 0, s.Width - 1)) : -1;
+    s.BtnIdx = hovered ? sectionAt(std::clamp(hoverX, 0, s.Width - 1)) : -1;
   }
   s.PopupOpen = menuOpen;
   s.SingleBorder = singleBorder;
@@ -44,12 +44,12 @@ TGlassFaceState GlassButtonPrivate::FaceState() {
   s.DefaultFrame = q->isDefault();
   s.ColorFrame = s.DefaultFrame ? toTColor(q->palette().color(QPalette::Highlight)) : colorFrame;
   s.ColorFocused = colorFocused;
-  s.GlowColor = ToRGB24(toTColor(ShadowColor()));
+  s.GlowColor = ToRGB24(toTColor(shadowColor()));
   s.ShadowStyle = shadowStyle;
   s.BlurLevel = kShadowBlurRadius;
   s.Coverage = icon.update(q->icon(), q->iconSize(), enabled ? QIcon::Normal : QIcon::Disabled);
   s.Shadows = &shadows;
-  UpdateCaption();
+  updateCaption();
   s.Caption = content.caption;
   s.Font = &content.font;
   if (q->style()->styleHint(QStyle::SH_UnderlineShortcut, nullptr, q)) s.Underline = content.underline;
@@ -60,7 +60,7 @@ TGlassFaceState GlassButtonPrivate::FaceState() {
 // The disabled caption is the palette's disabled ButtonText where that reads on the window
 // colour (3 : 1); a paler one (Fusion's light palette has #bebebe on #efefef, 1.75 : 1) is moved
 // toward the enabled caption until it does.
-QColor GlassButtonPrivate::Ink() const {
+QColor GlassButtonPrivate::ink() const {
   const QPalette& p = q->palette();
   if (q->isEnabled()) return textColor ? *textColor : p.color(QPalette::ButtonText);
   const QColor enabled = textColor ? *textColor : p.color(QPalette::Active, QPalette::ButtonText);
@@ -68,21 +68,21 @@ QColor GlassButtonPrivate::Ink() const {
                             p.color(QPalette::Disabled, QPalette::Window), metrics::kMinCaptionContrast);
 }
 
-QColor GlassButtonPrivate::ShadowColor() const {
+QColor GlassButtonPrivate::shadowColor() const {
   if (colorShadow) return *colorShadow;
-  return detail::relativeLuminance(Ink()) > 0.5 ? QColor(Qt::black) : QColor(Qt::white);
+  return detail::relativeLuminance(ink()) > 0.5 ? QColor(Qt::black) : QColor(Qt::white);
 }
 
-void GlassButtonPrivate::UpdateCaption() {
-  const QColor ink = Ink();
+void GlassButtonPrivate::updateCaption() {
+  const QColor colour = ink();
   const QString& text = q->text();
   const QFont& qfont = q->font();
-  if (content.valid && content.ink == ink && content.text == text && content.qfont == qfont) return;
+  if (content.valid && content.ink == colour && content.text == text && content.qfont == qfont) return;
   content.text = text;
   content.qfont = qfont;
-  content.ink = ink;
+  content.ink = colour;
   content.caption = detail::captionText(text);
-  content.font = detail::toTFont(qfont, ink);
+  content.font = detail::toTFont(qfont, colour);
   content.extent = detail::textExtentIn(content.font, content.caption);
   // The mnemonic letter's line: under the letter, at the font's underline position below the
   // baseline, the font's line width thick.
@@ -99,12 +99,8 @@ void GlassButtonPrivate::UpdateCaption() {
   content.valid = true;
 }
 
-bool GlassButtonPrivate::OpensMenu(int pressed, int released) const {
-  return pressed == released && (released == 1 || (!duoStyle && arrow));
-}
-
-QSize GlassButtonPrivate::ContentSize() {
-  UpdateCaption();
+QSize GlassButtonPrivate::contentSize() {
+  updateCaption();
   const TSize text = content.extent;
   const bool image = !q->icon().isNull();
   const QSize icon = image ? q->iconSize() : QSize(0, 0);
@@ -127,7 +123,7 @@ GlassButton::GlassButton(QWidget* parent) : QPushButton(parent), d(new GlassButt
   setIconSize(QSize(metrics::kIconSize, metrics::kIconSize));
   setMouseTracking(true);
   setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
-  connect(this, &QAbstractButton::pressed, this, [this] { d->Pressed(); });
+  connect(this, &QAbstractButton::pressed, this, [this] { d->onPressed(); });
 }
 
 GlassButton::GlassButton(const QString& text, QWidget* parent) : GlassButton(parent) { setText(text); }
@@ -165,7 +161,7 @@ QV_GLASS_SETTER(setColorFrame, const QColor&, d->colorFrame, toTColor(v), false,
 QColor GlassButton::colorFocused() const { return toQColor(d->colorFocused); }
 QV_GLASS_SETTER(setColorFocused, const QColor&, d->colorFocused, toTColor(v), false, colorFocusedChanged,
                 colorFocused)
-QColor GlassButton::colorShadow() const { return d->ShadowColor(); }
+QColor GlassButton::colorShadow() const { return d->shadowColor(); }
 QV_GLASS_SETTER(setColorShadow, const QColor&, d->colorShadow, std::optional<QColor>(v.toRgb()), false,
                 colorShadowChanged, colorShadow)
 void GlassButton::unsetColorShadow() {
@@ -224,10 +220,10 @@ QV_GLASS_SETTER(setDropDownAlignment, Qt::Alignment,
 
 // A short caption gets the core control's own size; a longer one, an icon or an arrow more.
 QSize GlassButton::sizeHint() const {
-  return d->ContentSize().expandedTo(QSize(kDefaultButtonWidth, kDefaultButtonHeight));
+  return d->contentSize().expandedTo(QSize(kDefaultButtonWidth, kDefaultButtonHeight));
 }
 
-QSize GlassButton::minimumSizeHint() const { return d->ContentSize(); }
+QSize GlassButton::minimumSizeHint() const { return d->contentSize(); }
 
 namespace {
 
@@ -314,7 +310,7 @@ class ButtonFace final : public detail::FaceComposer {
 }  // namespace
 
 void GlassButton::paintEvent(QPaintEvent* e) {
-  const TGlassFaceState state = d->FaceState();
+  const TGlassFaceState state = d->faceState();
   QPoint offset;
   QPaintDevice* device = redirected(&offset);
   detail::paintFaceOver(*this, device, offset, sharedPainter() != nullptr, e->region(),

@@ -36,7 +36,7 @@ bool IsUpDown(int key) { return key == Qt::Key_Up || key == Qt::Key_Down; }
 // clicks nothing, and moves of the mouse still held do not press it again. A press that reaches
 // the button while its menu is open (queued before it opened) is the menu's too: it opens no
 // second menu, and its release clicks nothing.
-void GlassButtonPrivate::Pressed() {
+void GlassButtonPrivate::onPressed() {
   if (!q->menu()) return;
   if (duoStyle && heldSection != 1) return;
   menuTookPress = true;
@@ -94,7 +94,7 @@ void GlassButton::keyReleaseEvent(QKeyEvent* e) {
 
 void GlassButton::mousePressEvent(QMouseEvent* e) {
   if (e->button() == Qt::LeftButton) {
-    d->heldSection = d->SectionAt(e->position().toPoint().x());
+    d->heldSection = d->sectionAt(e->position().toPoint().x());
     d->menuTookPress = false;
   }
   QPushButton::mousePressEvent(e);
@@ -110,7 +110,7 @@ void GlassButton::mouseReleaseEvent(QMouseEvent* e) {
 
 void GlassButton::mouseMoveEvent(QMouseEvent* e) {
   const int x = e->position().toPoint().x();
-  if (d->SectionAt(x) != d->SectionAt(d->hoverX) || !d->hovered) update();
+  if (d->sectionAt(x) != d->sectionAt(d->hoverX) || !d->hovered) update();
   d->hoverX = x;
   d->hovered = rect().contains(e->position().toPoint());
   if (d->menuTookPress) {

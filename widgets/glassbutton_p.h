@@ -25,28 +25,24 @@ class GlassButtonPrivate {
   // dropped), the font and ink (the palette's disabled colour while disabled), the icon, and the
   // interaction state: the section held (a mouse press, Space, Return, an arrow key), else the
   // section under the pointer, else none; none while disabled. FFont holds the font it points to.
-  TGlassFaceState FaceState();
+  TGlassFaceState faceState();
   // 0 for the main section, 1 for the arrow zone (the last columns; the first ones right to
   // left).
-  int SectionAt(int x) const {
+  int sectionAt(int x) const {
     const int w = q->width();
     return GlassSectionAt(q->layoutDirection() == Qt::RightToLeft ? w - 1 - x : x, w);
   }
-  // Whether a left press in section pressed, released inside the button in section released,
-  // opens the menu: the arrow section held and let go over itself, and on a single button with
-  // an arrow the main section too.
-  bool OpensMenu(int pressed, int released) const;
   // The room the content needs: the icon, the caption and the arrow zone, with their margins;
   // each side within 0 .. kMaxExtent.
-  QSize ContentSize();
+  QSize contentSize();
   // A press: opens the menu unless the button is split and the main section holds it.
-  void Pressed();
+  void onPressed();
   // The caption's colour: textColor once set, else the palette's ButtonText; the disabled
   // group's while disabled.
-  QColor Ink() const;
+  QColor ink() const;
   // The glow or drop shadow: colorShadow once set, else black under a light ink (relative
   // luminance above one half) and white under a dark one.
-  QColor ShadowColor() const;
+  QColor shadowColor() const;
 
   GlassButton* q;
 
@@ -76,7 +72,7 @@ class GlassButtonPrivate {
   bool menuTookPress = false;  // the left press opened the menu
 
   // What the caption is drawn with, made again only when the text, the font or the ink changed.
-  void UpdateCaption();
+  void updateCaption();
   struct {
     QString text;
     QFont qfont;
