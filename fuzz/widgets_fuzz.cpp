@@ -1,7 +1,7 @@
 // Fuzzes the Qt classes in use: each input is a sequence of steps on qv::GlassButton and
 // qv::GlassPanel widgets in a shown window (property sets through Qt's property system and the
 // QPushButton setters, mouse and key input, enter and leave, focus, resizes, repaints, size
-// hints, deletions, and slots that delete a widget from the signal being sent). Every step must
+// hints, deletions, and slots that delete a widget after the signal being sent). Every step must
 // run without a crash, a sanitizer report or a hang; a menu that opens closes itself as soon as
 // its loop runs.
 #include <QApplication>
@@ -220,8 +220,8 @@ void Key(qv::GlassButton* b, Reader& in) {
   const Qt::Key key = kKeys[in.Byte() % std::size(kKeys)];
   const Qt::KeyboardModifiers mods = in.Byte() % 4 == 0 ? Qt::AltModifier : Qt::NoModifier;
   const int how = in.Byte() % 4;
-  if (how == 0) {  // through the window, to the focused widget
-    QTest::keyClick(Window()->windowHandle(), key, mods);
+  if (how == 0) {  // through the window, to the focused widget (no mnemonic: see Request)
+    QTest::keyClick(Window()->windowHandle(), key, Qt::NoModifier);
     return;
   }
   const QEvent::Type type = how == 1 ? QEvent::KeyRelease : QEvent::KeyPress;
@@ -272,33 +272,36 @@ void Repaint(Scene& s, Reader& in) {
 }
 
 // A slot that deletes a widget (the button itself, its parent or another) from one of the
-// button's signals. From mouseEntered only later: Qt sends the mouse event that caused the entry
-// to the widget after its enter event, so no widget may be deleted at once from that event (a
-// QPushButton deleted by an event filter on its Enter event crashes Qt the same way).
+// button's signals, by deleteLater. Deleting at once from a slot is what the lifetime test
+// checks, signal by signal; here Qt itself would touch a button deleted at once after some
+// signals (setChecked reports the new state to accessibility after the toggled slots have run;
+// the mouse event that caused an entry is sent to the widget after its enter event), and a
+// QPushButton crashes Qt the same way there.
 void ArmDeletion(qv::GlassButton* b, Scene& s, Reader& in) {
   QPointer<QWidget> victim = in.Bool() ? b : s.AnyWidget(in);
   if (victim == s.host) victim = b;
-  const auto free = [victim] { delete victim.data(); };
+  const auto later = [victim] {
+    if (victim) victim->deleteLater();
+  };
   switch (in.Byte() % 6) {
-    case 0: QObject::connect(b, &QAbstractButton::clicked, free); break;
-    case 1: QObject::connect(b, &QAbstractButton::pressed, free); break;
-    case 2: QObject::connect(b, &QAbstractButton::released, free); break;
-    case 3: QObject::connect(b, &qv::GlassButton::aboutToShowMenu, free); break;
-    case 4:
-      QObject::connect(b, &qv::GlassButton::mouseEntered, [victim] {
-        if (victim) victim->deleteLater();
-      });
-      break;
-    default: QObject::connect(b, &QAbstractButton::toggled, free); break;
+    case 0: QObject::connect(b, &QAbstractButton::clicked, later); break;
+    case 1: QObject::connect(b, &QAbstractButton::pressed, later); break;
+    case 2: QObject::connect(b, &QAbstractButton::released, later); break;
+    case 3: QObject::connect(b, &qv::GlassButton::aboutToShowMenu, later); break;
+    case 4: QObject::connect(b, &QAbstractButton::toggled, later); break;
+    default: QObject::connect(b, &qv::GlassButton::mouseEntered, later); break;
   }
 }
 
+// A request for a click, the menu or the size hints. No animateClick, nor a mnemonic (Alt with
+// a letter through the window, which animates a click): after its pressed signal, whose slots
+// include the menu's loop, Qt restarts a timer on the button whether or not a slot deleted it (a
+// QPushButton with a menu deleted by a slot of aboutToShow under animateClick crashes the same).
 void Request(qv::GlassButton* b, Reader& in) {
-  switch (in.Byte() % 5) {
+  switch (in.Byte() % 4) {
     case 0: b->click(); break;
-    case 1: b->animateClick(); break;
-    case 2: b->showMenu(); break;
-    case 3: QMetaObject::invokeMethod(b, "showMenu", Qt::QueuedConnection); break;
+    case 1: b->showMenu(); break;
+    case 2: QMetaObject::invokeMethod(b, "showMenu", Qt::QueuedConnection); break;
     default: (void)b->sizeHint(), (void)b->minimumSizeHint(); break;
   }
 }

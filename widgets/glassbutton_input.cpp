@@ -167,10 +167,11 @@ void GlassButton::changeEvent(QEvent* e) {
 }
 
 // The menu opens under the button; a slot of aboutToShowMenu, or the menu's own loop, may
-// delete the menu or the button. A request while the menu is open (a second queued press) is
-// dropped, so no menu loop runs inside another of the same button.
+// delete the menu or the button. A request while the menu is open (a second queued press, or a
+// request of another button with the same menu) is dropped, so no loop of a menu runs inside
+// another of the same menu.
 void GlassButton::showMenu() {
-  if (!menu() || d->menuOpen) return;
+  if (!menu() || d->menuOpen || menu()->isVisible()) return;
   QPointer<GlassButton> alive(this);
   d->menuOpen = true;
   update();

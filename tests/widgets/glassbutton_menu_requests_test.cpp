@@ -1,8 +1,8 @@
 // Menu requests that reach qv::GlassButton while its menu is open: two key presses or two
-// presses on the arrow section of a split button queued before the event loop runs, and
-// showMenu() from a slot of aboutToShowMenu. One menu is open at a time, the program goes on, the
-// presses the menu took and their releases click nothing, and once the menu closed the button
-// shows its idle face again.
+// presses on the arrow section of a split button queued before the event loop runs, a request
+// of another button with the same menu, and showMenu() from a slot of aboutToShowMenu. One menu
+// is open at a time, the program goes on, the presses the menu took and their releases click
+// nothing, and once the menu closed the button shows its idle face again.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -101,6 +101,13 @@ TEST(GlassButtonMenuRequests, ARequestWhileTheMenuIsOpenIsDroppedAndTheFaceRetur
       {"two showMenu calls queued", false,
        [](qv::GlassButton* b) {
          for (int i = 0; i < 2; ++i) QMetaObject::invokeMethod(b, "showMenu", Qt::QueuedConnection);
+       }},
+      {"a request of another button with the same menu, queued", false,
+       [](qv::GlassButton* b) {
+         auto* other = new qv::GlassButton(QStringLiteral("Other"), b->parentWidget());
+         other->setMenu(b->menu());
+         QMetaObject::invokeMethod(b, "showMenu", Qt::QueuedConnection);
+         QMetaObject::invokeMethod(other, "showMenu", Qt::QueuedConnection);
        }},
       {"showMenu from aboutToShowMenu", false,
        [](qv::GlassButton* b) {
