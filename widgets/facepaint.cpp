@@ -405,12 +405,15 @@ bool fitsSurface(const QWidget& widget) {
 void paintFaceOver(QWidget& widget, QPaintDevice* redirected, QPoint offset, bool shared,
                    const QRegion& region, const FaceComposer& composer) {
   if (!fitsSurface(widget) || region.isEmpty()) return;
+  // A button that is a window of its own has nothing painted under it (no system background):
+  // it takes its palette's window colour instead (renderUnder's), through the painter.
+  const bool alone = widget.isWindow() && !widget.graphicsProxyWidget();
   PaintTarget target;
-  if (!shared && redirectedTarget(redirected, offset, region, target) &&
+  if (!alone && !shared && redirectedTarget(redirected, offset, region, target) &&
       composeOverTarget(widget, target, composer))
     return;
   QPainter painter(&widget);
-  if (painterTarget(painter, region, target) && composeOverTarget(widget, target, composer)) return;
+  if (!alone && painterTarget(painter, region, target) && composeOverTarget(widget, target, composer)) return;
   TBitmap& face = scratchBitmap(widget.width(), widget.height(), false);
   if (face.Width() != widget.width() || face.Height() != widget.height()) return;
   renderUnder(widget, face);

@@ -335,3 +335,22 @@ TEST(GlassButtonSeam, AtWholeRatiosFromTwoTheContentIsDrawnAtDeviceResolution) {
         for (int i = 0; i < whole && !finer; ++i) finer = shown.pixel(x + i, y + j) != shown.pixel(x, y);
   EXPECT_EQ(finer, fine) << "at " << r;
 }
+
+// A button that is a window of its own has its palette's window colour under it (nothing else
+// is painted there): its idle corners show that colour.
+TEST(GlassButtonSeam, AButtonThatIsAWindowShowsItsWindowColourUnderIt) {
+  qv::GlassButton b;
+  QPalette p = b.palette();
+  p.setColor(QPalette::Window, QColor(90, 30, 120));
+  b.setPalette(p);
+  b.setShadowStyle(qv::GlassButton::NoShadow);
+  b.setFocusPolicy(Qt::NoFocus);
+  b.resize(60, 27);
+  b.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&b));
+  b.repaint();
+  const QImage shown = DevicePixels(b);
+  ASSERT_FALSE(shown.isNull());
+  for (const QPoint c : {QPoint(0, 0), QPoint(shown.width() - 1, shown.height() - 1)})
+    EXPECT_EQ(QColor(shown.pixel(c)).name().toStdString(), "#5a1e78") << c.x() << "," << c.y();
+}
