@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include <QvControls/export.h>
 #include <QvControls/graphics.h>
 #include <QvControls/menus.h>
 
@@ -34,6 +35,9 @@ std::uint64_t QtTextRasterisations();
 
 // qvwidget.cpp: the control widgets that exist now.
 int LiveWindowCount();
+// text.cpp: widgets that draw a text of their own without a control widget (the Qt classes'
+// buttons) count themselves in and out, so that the text cache keeps room for theirs too.
+QV_EXPORT void CountTextClient(int delta);
 
 // popup_menu.cpp
 TMenuItem* RunQtPopup(TPopupMenu& menu, int x, int y, const std::shared_ptr<bool>& alive,

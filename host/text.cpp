@@ -26,6 +26,9 @@ namespace qv {
 
 namespace {
 
+// The widgets that draw a text of their own without a control widget (CountTextClient).
+std::atomic<int> gTextClients{0};
+
 // Larger glyphs than this are not rasterised; a height beyond it is drawn at this size.
 constexpr int kMaxPixelSize = 2048;
 // Height 0 asks for the default font's height.
@@ -201,7 +204,8 @@ class TTextCache {
     FEntries.push_front(
         TTextEntry{font.Name(), font.Height(), font.Style(), font.Features(), text, extent, false, 0, QRect(), {}});
     FIndex[ViewOf(FEntries.front())] = FEntries.begin();
-    const std::size_t room = kMinEntries + 2 * static_cast<std::size_t>(std::max(0, LiveWindowCount()));
+    const int clients = LiveWindowCount() + gTextClients.load(std::memory_order_relaxed);
+    const std::size_t room = kMinEntries + 2 * static_cast<std::size_t>(std::max(0, clients));
     while (FEntries.size() > room) {
       FIndex.erase(ViewOf(FEntries.back()));
       FEntries.pop_back();
@@ -472,5 +476,7 @@ void QtDrawText(TBitmap& bmp, const TFont& Font, const std::string& text, std::i
       bmp.SetPixelRGB(qclip.left() + i, qclip.top() + j, RGB(qRed(c), qGreen(c), qBlue(c)));
     }
 }
+
+void CountTextClient(int delta) { gTextClients.fetch_add(delta, std::memory_order_relaxed); }
 
 }  // namespace qv

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "facepaint_p.h"
+#include "qthost_p.h"
 #include "glassbutton_metrics_p.h"
 #include "glassbutton_p.h"
 
@@ -116,6 +117,7 @@ QSize GlassButtonPrivate::contentSize() {
 
 GlassButton::GlassButton(QWidget* parent) : QPushButton(parent), d(new GlassButtonPrivate(this)) {
   detail::useQtHost();
+  CountTextClient(1);  // its caption keeps a place in the host's text cache
   // The face is composed over whatever Qt painted under the button; Qt paints no background of
   // the button's own (so a button grabbed alone shows nothing under it, and renders its
   // ancestors instead).
@@ -128,7 +130,7 @@ GlassButton::GlassButton(QWidget* parent) : QPushButton(parent), d(new GlassButt
 
 GlassButton::GlassButton(const QString& text, QWidget* parent) : GlassButton(parent) { setText(text); }
 
-GlassButton::~GlassButton() = default;
+GlassButton::~GlassButton() { CountTextClient(-1); }
 
 namespace {
 

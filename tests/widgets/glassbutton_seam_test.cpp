@@ -26,6 +26,7 @@
 #include <string>
 
 #include "glass_widgets.h"
+#include "qthost_p.h"
 
 namespace {
 
@@ -353,4 +354,21 @@ TEST(GlassButtonSeam, AButtonThatIsAWindowShowsItsWindowColourUnderIt) {
   ASSERT_FALSE(shown.isNull());
   for (const QPoint c : {QPoint(0, 0), QPoint(shown.width() - 1, shown.height() - 1)})
     EXPECT_EQ(QColor(shown.pixel(c)).name().toStdString(), "#5a1e78") << c.x() << "," << c.y();
+}
+
+// The host's text cache keeps a place for every glass button's caption: a window of many
+// buttons with captions of their own, painted again, draws every caption from the cache.
+TEST(GlassButtonSeam, EveryButtonsCaptionIsKeptBetweenPaints) {
+  auto window = ShownWindow(800, 600);
+  ASSERT_TRUE(window);
+  for (int i = 0; i < 300; ++i) {
+    auto* b = new qv::GlassButton(QStringLiteral("Caption %1").arg(i), window.get());
+    b->setGeometry(2 + (i % 12) * 66, 2 + (i / 12) * 23, 64, 22);
+    b->show();
+  }
+  QTest::qWait(30);
+  window->repaint();
+  const std::uint64_t before = qv::QtTextRasterisations();
+  window->repaint();
+  EXPECT_EQ(qv::QtTextRasterisations(), before);
 }
