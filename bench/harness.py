@@ -45,10 +45,11 @@ only = os.environ.get("QV_BENCH_PROGRAMS", "").split()
 report_only = os.environ.get("QV_BENCH_REPORT", "") == "1"
 
 
-def parse_cores(spec):
+def parse_cores(listing):
+    # "12-14" or "3,5,7-9": the cores named, as taskset takes them.
     cores = []
-    for part in spec.split(","):
-        a, _, b = part.partition("-")
+    for item in listing.split(","):
+        a, _, b = item.partition("-")
         cores += list(range(int(a), int(b or a) + 1))
     return cores
 
