@@ -18,6 +18,7 @@
 #include <memory>
 
 #include "button_forms.h"
+#include "paint_counter.h"
 #include "qt_bench.h"
 
 using namespace qv;
@@ -25,26 +26,9 @@ using namespace qvbench;
 
 namespace {
 
-// Counts the paint events a window's top widget receives.
-class TWindowPaints : public QObject {
- public:
-  explicit TWindowPaints(QWidget* w) : FWidget(w) { w->installEventFilter(this); }
-  ~TWindowPaints() override { FWidget->removeEventFilter(this); }
-  long Count = 0;
-
- protected:
-  bool eventFilter(QObject*, QEvent* e) override {
-    if (e->type() == QEvent::Paint) ++Count;
-    return false;
-  }
-
- private:
-  QWidget* FWidget;
-};
-
 // Runs the event loop until the window has had a paint event since `before`; false after two
 // seconds without one.
-bool UntilFrame(const TWindowPaints& paints, long before) {
+bool UntilFrame(const TPaintCounter& paints, std::int64_t before) {
   QElapsedTimer timer;
   timer.start();
   while (paints.Count == before) {
@@ -59,7 +43,7 @@ void FirstGlass(benchmark::State& state) {
   for (auto _ : state) {
     auto form = GlassButtonForm(n);
     {
-      TWindowPaints paints(form->Widget());
+      TPaintCounter paints(form->Widget());
       form->Show();
       if (!UntilFrame(paints, 0)) state.SkipWithError("the glass form was never painted");
     }
@@ -75,7 +59,7 @@ void FirstStock(benchmark::State& state) {
   for (auto _ : state) {
     auto form = StockButtonForm(n);
     {
-      TWindowPaints paints(form.get());
+      TPaintCounter paints(form.get());
       form->show();
       if (!UntilFrame(paints, 0)) state.SkipWithError("the stock form was never painted");
     }
@@ -108,7 +92,7 @@ void RepaintGlass(benchmark::State& state) {
   TForm& form = Kept(gGlassForms, static_cast<int>(state.range(0)), GlassButtonForm);
   ShowAndWait(form);
   ProcessQt();
-  TWindowPaints paints(form.Widget());
+  TPaintCounter paints(form.Widget());
   for (auto _ : state) {
     InvalidateAll(form);
     if (!UntilFrame(paints, paints.Count)) state.SkipWithError("the glass form was not painted");
@@ -118,7 +102,7 @@ void RepaintGlass(benchmark::State& state) {
 void RepaintStock(benchmark::State& state) {
   QWidget& form = Kept(gStockForms, static_cast<int>(state.range(0)), StockButtonForm);
   ShowStock(&form);
-  TWindowPaints paints(&form);
+  TPaintCounter paints(&form);
   for (auto _ : state) {
     MarkStale(&form);
     if (!UntilFrame(paints, paints.Count)) state.SkipWithError("the stock form was not painted");

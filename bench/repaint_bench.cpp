@@ -78,12 +78,8 @@ void GlassRepaint(benchmark::State& state, TGlassTarget* t, TFaceState s) {
   LeaveState(*t);
 }
 
-void StockRepaint(benchmark::State& state, TStockTarget* t, TFaceState s) {
-  if (const std::string err = EnterState(*t, s); !err.empty()) {
-    state.SkipWithError(err.c_str());
-    return;
-  }
-  QWidget* w = t->Button;
+// The widget marked stale and repainted, to its frame, each iteration.
+void WidgetRepaint(benchmark::State& state, QWidget* w) {
   TPaintCounter paints(w);
   for (auto _ : state) {
     w->update();
@@ -91,6 +87,14 @@ void StockRepaint(benchmark::State& state, TStockTarget* t, TFaceState s) {
     FrameShown();
   }
   CheckPainted(state, paints);
+}
+
+void StockRepaint(benchmark::State& state, TStockTarget* t, TFaceState s) {
+  if (const std::string err = EnterState(*t, s); !err.empty()) {
+    state.SkipWithError(err.c_str());
+    return;
+  }
+  WidgetRepaint(state, t->Button);
   LeaveState(*t);
 }
 
@@ -132,15 +136,6 @@ QWidget* ShowFloorWindow(TqvGlassButton& glass) {
   return floor;
 }
 
-void FloorRepaint(benchmark::State& state, QWidget* w) {
-  TPaintCounter paints(w);
-  for (auto _ : state) {
-    w->update();
-    w->repaint();
-    FrameShown();
-  }
-  CheckPainted(state, paints);
-}
 
 #ifdef QV_BENCH_X11
 // One round trip on Qt's connection and nothing else: the part of each repaint above that is the
@@ -178,7 +173,7 @@ int main(int argc, char** argv) {
       benchmark::RegisterBenchmark(name("glass", s).c_str(), GlassRepaint, glass, s)->MeasureProcessCPUTime();
       benchmark::RegisterBenchmark(name("stock", s).c_str(), StockRepaint, stock, s)->MeasureProcessCPUTime();
     }
-    benchmark::RegisterBenchmark((std::string(kPrefix) + "floor").c_str(), FloorRepaint, floor)
+    benchmark::RegisterBenchmark((std::string(kPrefix) + "floor").c_str(), WidgetRepaint, floor)
         ->MeasureProcessCPUTime();
 #ifdef QV_BENCH_X11
     benchmark::RegisterBenchmark("RepaintX11/roundtrip", RoundTripAlone)->MeasureProcessCPUTime();
