@@ -1,7 +1,9 @@
 // Shared by the tests of the Qt widgets: a shown, active window and the pixels a widget shows.
 #pragma once
 
+#include <QColor>
 #include <QImage>
+#include <QPalette>
 #include <QTest>
 #include <QWidget>
 
@@ -16,6 +18,16 @@ std::unique_ptr<W> ShownWindow(int width, int height) {
   if (!QTest::qWaitForWindowExposed(w.get())) return nullptr;
   w->activateWindow();
   if (!QTest::qWaitForWindowActive(w.get())) return nullptr;
+  return w;
+}
+
+// The same, its palette's window colour (what Qt paints under its children) set to colour.
+inline std::unique_ptr<QWidget> ShownWindowIn(int width, int height, const QColor& colour) {
+  auto w = ShownWindow(width, height);
+  if (!w) return nullptr;
+  QPalette p = w->palette();
+  p.setColor(QPalette::Window, colour);
+  w->setPalette(p);
   return w;
 }
 

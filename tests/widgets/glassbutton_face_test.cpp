@@ -251,11 +251,8 @@ TEST(GlassButtonFace, DisabledShowsTheDisabledColoursAndNoHover) {
 // the icon's colour and the face under it, an uncovered one leaves the face, and the shadow is
 // taken from the coverage too (a glow around the translucent part).
 TEST(GlassButtonFace, IconsAreBlendedByTheirCoverage) {
-  auto window = ShownWindow(160, 40);
+  auto window = ShownWindowIn(160, 40, QColor(255, 255, 255));
   ASSERT_TRUE(window);
-  QPalette p = window->palette();
-  p.setColor(QPalette::Window, QColor(255, 255, 255));
-  window->setPalette(p);
   auto* b = new qv::GlassButton(window.get());
   b->setGeometry(kButton);
   b->setShadowStyle(qv::GlassButton::NoShadow);

@@ -269,11 +269,8 @@ TEST(GlassButtonSeam, GrabbedAloneOrUnderAnEffectTheAncestorsShowThrough) {
 // A repaint of part of the button (the rest of it not painted under it again) shows the same
 // pixels as a repaint of the whole button: the part not redrawn is what the ancestors render.
 TEST(GlassButtonSeam, APartialRepaintShowsWhatAWholeOneShows) {
-  auto window = ShownWindow(140, 50);  // a flat window colour: Qt paints it the same in any part
+  auto window = ShownWindowIn(140, 50, QColor(70, 120, 60));  // a flat window colour: Qt paints it the same in any part
   ASSERT_TRUE(window);
-  QPalette p = window->palette();
-  p.setColor(QPalette::Window, QColor(70, 120, 60));
-  window->setPalette(p);
   auto* b = new qv::GlassButton(QStringLiteral("Glass"), window.get());
   b->setGeometry(kButton);
   b->setFocusPolicy(Qt::NoFocus);
@@ -292,11 +289,8 @@ TEST(GlassButtonSeam, APartialRepaintShowsWhatAWholeOneShows) {
 // and the icon shows its pixmap for that ratio. Elsewhere the face is composed at logical size,
 // with the icon's 1x pixmap.
 TEST(GlassButtonSeam, AtWholeRatiosFromTwoTheContentIsDrawnAtDeviceResolution) {
-  auto window = ShownWindow(140, 50);
+  auto window = ShownWindowIn(140, 50, QColor(255, 255, 255));
   ASSERT_TRUE(window);
-  QPalette p = window->palette();
-  p.setColor(QPalette::Window, QColor(255, 255, 255));
-  window->setPalette(p);
   auto* b = new qv::GlassButton(QStringLiteral("Glass"), window.get());
   b->setGeometry(kButton);
   b->setFocusPolicy(Qt::NoFocus);
