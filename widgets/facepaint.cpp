@@ -30,12 +30,12 @@ constexpr int kMaxReadTaps = 10;
 
 // The face that every widget of the thread composes, one at a time, and a copy of what lay under
 // it (where only the changed pixels are written).
-TBitmap& scratchBitmap(int width, int height, bool forUnder) {
+TBitmap* scratchBitmap(int width, int height, bool forUnder) {
   thread_local TBitmap face, under;
   TBitmap& b = forUnder ? under : face;
   b.SetPixelFormat(pf24bit);
   b.SetSize(width, height);
-  return b;
+  return b.Width() == width && b.Height() == height ? &b : nullptr;  // nullptr: no memory for it
 }
 
 // The 32-bit formats whose opaque pixels are 0xffRRGGBB.
@@ -372,17 +372,19 @@ void composeContentOnDevice(const PaintTarget& t, int w, int h, int scale, const
 bool composeOverTarget(QWidget& widget, const PaintTarget& t, const FaceComposer& composer) {
   if (!takesXrgb(t.image->format()) || t.ratio < 1 || t.ratio > kMaxReadRatio) return false;
   const int W = widget.width(), H = widget.height();
-  TBitmap& face = scratchBitmap(W, H, false);
-  if (face.Width() != W || face.Height() != H) return false;  // no memory for it
+  TBitmap* facePtr = scratchBitmap(W, H, false);
+  if (!facePtr) return false;
+  TBitmap& face = *facePtr;
   const Freshness fresh = freshPixels(t, W, H);
   // Pixels the paint does not redraw (a partly exposed widget, one reaching out of the image)
   // are what the ancestors render there.
   if (!fresh.all) renderUnder(widget, face);
   if (!readUnder(t, face, fresh)) return false;
   const bool oneToOne = t.ratio == 1.0 && t.origin == QPointF(t.origin.toPoint());
-  TBitmap& under = scratchBitmap(oneToOne ? 0 : W, oneToOne ? 0 : H, true);
+  TBitmap* underPtr = scratchBitmap(oneToOne ? 0 : W, oneToOne ? 0 : H, true);
+  if (!underPtr) return false;
+  TBitmap& under = *underPtr;
   if (!oneToOne) {
-    if (under.Width() != W || under.Height() != H) return false;
     for (int y = 0; y < H; ++y) std::memcpy(under.ScanLine(y), face.ScanLine(y), 3 * static_cast<std::size_t>(W));
   }
   // At a whole ratio from 2 (the face on whole device pixels) the content is drawn at device
@@ -414,11 +416,11 @@ void paintFaceOver(QWidget& widget, QPaintDevice* redirected, QPoint offset, boo
     return;
   QPainter painter(&widget);
   if (!alone && painterTarget(painter, region, target) && composeOverTarget(widget, target, composer)) return;
-  TBitmap& face = scratchBitmap(widget.width(), widget.height(), false);
-  if (face.Width() != widget.width() || face.Height() != widget.height()) return;
-  renderUnder(widget, face);
-  composer.compose(face, true);
-  presentFace(painter, face, region);
+  TBitmap* face = scratchBitmap(widget.width(), widget.height(), false);
+  if (!face) return;
+  renderUnder(widget, *face);
+  composer.compose(*face, true);
+  presentFace(painter, *face, region);
 }
 
 void presentOpaqueFace(QWidget& widget, QPaintDevice* redirected, QPoint offset, bool shared,
