@@ -556,6 +556,24 @@ void TWinControl::UpdateSurface(bool Force) {
   }
 }
 
+void TWinControl::PaintPart(TBitmap& APart, TPoint AAt) {
+  EnsureParams();
+  if (FSurface.Width() > 0 || FSurface.Height() > 0) DropSurface();
+  FSurfaceStale = false;
+  const bool wasInPaint = FInPaint;
+  FInPaint = true;
+  struct TReset {
+    bool& flag;
+    bool value;
+    ~TReset() { flag = value; }
+  } reset{FInPaint, wasInPaint};
+  TDCPtr dc = CreateBitmapDC(&APart);
+  dc->State.Origin = TPoint{-AAt.X, -AAt.Y};
+  const auto dcHandle = reinterpret_cast<std::intptr_t>(dc.get());
+  if (!(FControlStyle & csOpaque)) Perform(WM_ERASEBKGND, dcHandle, 0);
+  Perform(WM_PAINT, dcHandle, 0);
+}
+
 // WM_PAINT with a context in WParam paints into that context and leaves the surface alone;
 // without one it erases (unless csOpaque) and paints the window surface, which is then shown.
 void TWinControl::PaintHandler(TMessage& Message) {

@@ -17,9 +17,6 @@ namespace qv::detail {
 
 namespace {
 
-// Drawn one to one, a part is converted and drawn in bands of at most this many pixels (a
-// quarter of a megabyte), so the scratch stays small and in the cache whatever the window's size.
-constexpr int kBandPixels = 1 << 16;
 // A region of more rectangles than this is drawn as its bounding rectangle (each rectangle costs
 // Qt a clip made from the whole region).
 constexpr int kMaxRegionRects = 32;
@@ -98,7 +95,7 @@ void PresentSurface(QPainter& APainter, const TBitmap& ASurface, const QRegion& 
     if (part.top() == 0) q.setTop(0);
     if (part.right() == w - 1) q.setRight(w + 2 * m - 1);
     if (part.bottom() == h - 1) q.setBottom(h + 2 * m - 1);
-    const int band = oneToOne ? std::max(1, kBandPixels / q.width()) : q.height();
+    const int band = oneToOne ? std::max(1, kPartPixels / q.width()) : q.height();
     for (int top = q.top(); top <= q.bottom(); top += band) {
       const QRect b(q.left(), top, q.width(), std::min(band, q.bottom() + 1 - top));
       const std::size_t count = static_cast<std::size_t>(b.width()) * static_cast<std::size_t>(b.height());

@@ -14,6 +14,10 @@ class QPainter;
 
 namespace qv::detail {
 
+// The most pixels converted or painted at a time one to one (a quarter of a megabyte of 32-bit
+// pixels), so a scratch stays small and in the cache whatever the window's size.
+inline constexpr int kPartPixels = 1 << 16;
+
 // Draws the surface, its pixel (0, 0) at the painter's origin, where ARegion (the painter's
 // logical coordinates: a paint event's region) needs it. With AMargin 1 the surface is drawn as
 // an image one pixel larger on every side that repeats the edge pixels, so that a device pixel

@@ -14,6 +14,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <memory>
+#include <new>
 
 #include <QvControls/application.h>
 #include <QvControls/forms.h>
@@ -295,6 +297,10 @@ void TQvWidget::paintEvent(QPaintEvent* e) {
     setAttribute(Qt::WA_OpaquePaintEvent, FOpaqueWanted);
   }
   if (!FControl) return;
+  if (!FControl->KeepsSurface()) {
+    PaintParts(e->region());
+    return;
+  }
   FControl->UpdateSurface();
   const TBitmap& s = FControl->Surface();
   if (s.Width() <= 0 || s.Height() <= 0) return;  // a surface left out (too large, no memory)
@@ -313,6 +319,65 @@ void TQvWidget::paintEvent(QPaintEvent* e) {
   // pixel, but the scaled surface does not reach its centre. So it is drawn with a margin.
   QPainter painter(this);
   detail::PresentSurface(painter, s, e->region(), devicePixelRatioF() != 1.0 ? 1 : 0);
+}
+
+namespace {
+
+// The part a control without a surface paints into, shared by every widget of the thread.
+TBitmap& PartScratch() {
+  thread_local TBitmap part;
+  return part;
+}
+
+}  // namespace
+
+// A control that keeps no surface paints the region's bounding rectangle. One to one it goes in
+// bands of at most kPartPixels, each painted into the shared scratch and presented before the
+// next, so the scratch stays small whatever the window's size. Scaled, the part is painted as one
+// piece one pixel larger on every side than the region needs (the device pixels of the clip
+// reach up to a pixel beyond it), in a bitmap of its own, and drawn at its place with the margin
+// the surface would have.
+void TQvWidget::PaintParts(const QRegion& ARegion) {
+  const QRect client(0, 0, FControl->ClientWidth(), FControl->ClientHeight());
+  const QRect bounds = ARegion.boundingRect() & client;
+  if (bounds.isEmpty()) return;
+  const auto paint = [&](TBitmap& APart, const QRect& AAt) {
+    try {
+      APart.SetSize(AAt.width(), AAt.height());
+      FControl->PaintPart(APart, TPoint{AAt.x(), AAt.y()});
+      return true;
+    } catch (const std::bad_alloc&) {
+      APart.SetSize(0, 0);
+      return false;
+    }
+  };
+  if (devicePixelRatioF() != 1.0) {
+    const QRect at = bounds.adjusted(-1, -1, 1, 1) & client;
+    TBitmap part;
+    if (!paint(part, at)) return;
+    QPainter painter(this);
+    painter.translate(at.topLeft());
+    detail::PresentSurface(painter, part, ARegion.translated(-at.topLeft()), 1);
+    return;
+  }
+  QPoint offset;  // the image's pixel (0, 0) in the widget's coordinates
+  QPaintDevice* device = sharedPainter() ? nullptr : redirected(&offset);
+  QImage* image = device && device->devType() == QInternal::Image ? static_cast<QImage*>(device) : nullptr;
+  std::unique_ptr<QPainter> painter;
+  TBitmap& part = PartScratch();
+  const int band = std::max(1, detail::kPartPixels / bounds.width());
+  for (int top = bounds.top(); top <= bounds.bottom(); top += band) {
+    const QRect at(bounds.left(), top, bounds.width(), std::min(band, bounds.bottom() + 1 - top));
+    if (!paint(part, at)) return;
+    const QRegion region = (ARegion & at).translated(-at.topLeft());
+    if (image && detail::PresentToImage(*image, at.topLeft() - offset, part, region)) continue;
+    image = nullptr;
+    if (!painter) painter = std::make_unique<QPainter>(this);
+    painter->save();
+    painter->translate(at.topLeft());
+    detail::PresentSurface(*painter, part, region, 0);
+    painter->restore();
+  }
 }
 
 // A move or resize that the control did not make itself (a Qt layout, the window system).

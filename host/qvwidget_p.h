@@ -4,6 +4,7 @@
 
 #include <QEvent>
 #include <QPointer>
+#include <QRegion>
 #include <QWidget>
 
 #include <cstddef>
@@ -86,6 +87,7 @@ class TQvWidget : public QWidget, public TWindow {
  private:
   void Press(QMouseEvent* e, bool doubleClick);
   void GeometryChanged();
+  void PaintParts(const QRegion& ARegion);  // paints a control that keeps no surface
   void MarkOpaque();  // decides WA_OpaquePaintEvent under the widget's parent
   QWidget* QueuedAncestor() const;
   bool PaintedWith(const QWidget* ancestor);

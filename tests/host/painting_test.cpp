@@ -278,4 +278,53 @@ TEST(Painting, TheBackingStoreAndARenderShowWhatAGrabShows) {
   }
 }
 
+// A control with children keeps no surface: each paint paints only the part it is asked for, in
+// bands when the part is large, and shows what a paint of the whole surface shows. Its children
+// keep theirs.
+TEST(Painting, AControlWithChildrenPaintsOnlyThePartItIsAskedFor) {
+  TForm form(nullptr);
+  form.SetClientWidth(620);
+  form.SetClientHeight(420);
+  form.SetColor(clGreen);
+  auto* panel = new TPanel(&form);
+  panel->SetParent(&form);
+  panel->SetBounds(10, 10, 600, 400);  // more pixels than one band
+  panel->SetColor(clSilver);
+  TProbe* p = MakeProbe(&form, panel, "p", Rect(20, 20, 40, 40));
+  ShowAndActivate(form);
+  QWidget* w = form.Widget();
+  EXPECT_EQ(form.Surface().Width(), 0);
+  EXPECT_EQ(panel->Surface().Width(), 0);
+  EXPECT_EQ(p->Surface().Width(), 20);
+  auto window = [&] {
+    return w->screen()->grabWindow(w->winId()).toImage().convertToFormat(QImage::Format_RGB32).copy(w->rect());
+  };
+  const QImage shown = window();
+  EXPECT_EQ(w->grab().toImage().convertToFormat(QImage::Format_RGB32), shown);
+  EXPECT_EQ(shown.pixelColor(5, 5), QColor(0, 128, 0));
+
+  // The panel's whole surface, painted on demand, is the picture every part was cut from.
+  panel->UpdateSurface(true);
+  const TBitmap& whole = panel->Surface();
+  ASSERT_EQ(whole.Width(), 600);
+  int differ = 0;
+  for (int y = 0; y < 400; ++y)
+    for (int x = 0; x < 600; ++x) {
+      if (x >= 20 && x < 40 && y >= 20 && y < 40) continue;  // the child
+      const TColor c = whole.GetPixelRGB(x, y);
+      differ += shown.pixelColor(10 + x, 10 + y) != QColor(c & 0xff, (c >> 8) & 0xff, (c >> 16) & 0xff);
+    }
+  EXPECT_EQ(differ, 0);
+
+  // A part painted alone takes the new colour; the rest of the panel stays as it was.
+  panel->SetColor(clYellow);
+  panel->Widget()->repaint(QRect(100, 150, 50, 30));
+  const QImage part = window();
+  EXPECT_EQ(part.pixelColor(10 + 100, 10 + 150), QColor(255, 255, 0));
+  EXPECT_EQ(part.pixelColor(10 + 149, 10 + 179), QColor(255, 255, 0));
+  EXPECT_EQ(part.pixelColor(10 + 99, 10 + 150), QColor(192, 192, 192));
+  EXPECT_EQ(part.pixelColor(10 + 150, 10 + 180), QColor(192, 192, 192));
+  EXPECT_EQ(panel->Surface().Width(), 0);  // let go again by the paint
+}
+
 }  // namespace

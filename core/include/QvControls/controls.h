@@ -295,6 +295,14 @@ class QV_EXPORT TWinControl : public TControl {
   void Invalidate() override;
   // A context on the window surface (drawing through it is shown on the next present).
   HDC WindowDC();
+  // Whether the control keeps its surface between paints. A control with children keeps none:
+  // its children cover most of it and hold pictures of their own, and its paint is cheap (a fill,
+  // a gradient), so each paint paints only the part it needs with PaintPart.
+  bool KeepsSurface() const { return FControls.empty(); }
+  // Paints the part of the client area whose top left corner is AAt into APart (the part's
+  // size), as a paint of the window paints its surface there: erased unless csOpaque, then
+  // WM_PAINT into a context on APart. A surface the control kept is let go.
+  void PaintPart(TBitmap& APart, TPoint AAt);
   // Gives the surface the client size (marked stale when that is new); false, with an empty
   // surface, when the control may not have it (see kMaxSurfacePixels) or there is no memory.
   bool SurfaceAtClientSize();
