@@ -518,9 +518,10 @@ bool TWinControl::SurfaceAtClientSize() {
 }
 
 TBitmap* TWinControl::SurfaceBehind(HDC DC) {
-  if (!DC || DC != FSurfaceDC.get()) return nullptr;
-  const TDCState& s = FSurfaceDC->State;
-  return s.Origin.X == 0 && s.Origin.Y == 0 && !s.HasClip ? &FSurface : nullptr;
+  if (!DC || !DC->Bitmap || DC->Bitmap->Width() != ClientWidth() || DC->Bitmap->Height() != ClientHeight())
+    return nullptr;
+  const TDCState& s = DC->State;
+  return s.Origin.X == 0 && s.Origin.Y == 0 && !s.HasClip ? DC->Bitmap : nullptr;
 }
 
 HDC TWinControl::WindowDC() {
@@ -567,9 +568,19 @@ void TWinControl::PaintPart(TBitmap& APart, TPoint AAt) {
     bool value;
     ~TReset() { flag = value; }
   } reset{FInPaint, wasInPaint};
-  TDCPtr dc = CreateBitmapDC(&APart);
-  dc->State.Origin = TPoint{-AAt.X, -AAt.Y};
-  const auto dcHandle = reinterpret_cast<std::intptr_t>(dc.get());
+  // One context per thread, pointed at the part for the paint; a paint inside the paint (another
+  // control's part) gets it as it found it.
+  thread_local TDCPtr partDC = CreateBitmapDC(nullptr);
+  struct TRestore {
+    TDeviceContext& dc;
+    TDeviceContext was;
+    ~TRestore() { dc = std::move(was); }
+  } restore{*partDC, std::move(*partDC)};
+  partDC->Bitmap = &APart;
+  partDC->State = TDCState{};
+  partDC->State.Origin = TPoint{-AAt.X, -AAt.Y};
+  partDC->Saved.clear();
+  const auto dcHandle = reinterpret_cast<std::intptr_t>(partDC.get());
   if (!(FControlStyle & csOpaque)) Perform(WM_ERASEBKGND, dcHandle, 0);
   Perform(WM_PAINT, dcHandle, 0);
 }

@@ -331,30 +331,38 @@ TBitmap& PartScratch() {
 
 }  // namespace
 
-// A control that keeps no surface paints the region's bounding rectangle. One to one it goes in
-// bands of at most kPartPixels, each painted into the shared scratch and presented before the
-// next, so the scratch stays small whatever the window's size. Scaled, the part is painted as one
-// piece one pixel larger on every side than the region needs (the device pixels of the clip
-// reach up to a pixel beyond it), in a bitmap of its own, and drawn at its place with the margin
-// the surface would have.
+// A control that keeps no surface paints, into one scratch bitmap that every widget of the thread
+// shares: a control without children its whole client area (what it composes does not depend on
+// the region), a container the bounding rectangle of the region. One to one a container's part
+// goes in bands of at most kPartPixels, each presented before the next is painted. Scaled, the
+// part is one pixel larger on every side than the region needs (the device pixels of the clip
+// reach up to a pixel beyond it) and drawn with the margin a surface would have. A scratch grown
+// beyond a band for a large part is let go after it.
 void TQvWidget::PaintParts(const QRegion& ARegion) {
   const QRect client(0, 0, FControl->ClientWidth(), FControl->ClientHeight());
-  const QRect bounds = ARegion.boundingRect() & client;
+  const bool container = FControl->ControlCount() > 0;
+  const QRect bounds = container ? ARegion.boundingRect() & client : client;
   if (bounds.isEmpty()) return;
-  const auto paint = [&](TBitmap& APart, const QRect& AAt) {
+  TBitmap& part = PartScratch();
+  struct TTrim {
+    TBitmap& part;
+    ~TTrim() {
+      if (static_cast<std::int64_t>(part.Width()) * part.Height() > detail::kPartPixels) part.SetSize(0, 0);
+    }
+  } trim{part};
+  const auto paint = [&](const QRect& AAt) {
     try {
-      APart.SetSize(AAt.width(), AAt.height());
-      FControl->PaintPart(APart, TPoint{AAt.x(), AAt.y()});
+      part.SetSize(AAt.width(), AAt.height());
+      FControl->PaintPart(part, TPoint{AAt.x(), AAt.y()});
       return true;
     } catch (const std::bad_alloc&) {
-      APart.SetSize(0, 0);
+      part.SetSize(0, 0);
       return false;
     }
   };
   if (devicePixelRatioF() != 1.0) {
     const QRect at = bounds.adjusted(-1, -1, 1, 1) & client;
-    TBitmap part;
-    if (!paint(part, at)) return;
+    if (!paint(at)) return;
     QPainter painter(this);
     painter.translate(at.topLeft());
     detail::PresentSurface(painter, part, ARegion.translated(-at.topLeft()), 1);
@@ -364,11 +372,10 @@ void TQvWidget::PaintParts(const QRegion& ARegion) {
   QPaintDevice* device = sharedPainter() ? nullptr : redirected(&offset);
   QImage* image = device && device->devType() == QInternal::Image ? static_cast<QImage*>(device) : nullptr;
   std::unique_ptr<QPainter> painter;
-  TBitmap& part = PartScratch();
-  const int band = std::max(1, detail::kPartPixels / bounds.width());
+  const int band = container ? std::max(1, detail::kPartPixels / bounds.width()) : bounds.height();
   for (int top = bounds.top(); top <= bounds.bottom(); top += band) {
     const QRect at(bounds.left(), top, bounds.width(), std::min(band, bounds.bottom() + 1 - top));
-    if (!paint(part, at)) return;
+    if (!paint(at)) return;
     const QRegion region = (ARegion & at).translated(-at.topLeft());
     if (image && detail::PresentToImage(*image, at.topLeft() - offset, part, region)) continue;
     image = nullptr;

@@ -102,12 +102,14 @@ void TqvGlassButton::SurfaceDropped() {
   if (FBmp) FBmp->SetSize(0, 0);
 }
 
-// Only a face that its window surface can show is composed: the surface's bound is the face's.
-// It is composed on the surface itself when the canvas draws there as it is (a paint of the
-// window, or a press outside one); only a paint into another context needs FBmp's pixels.
+// Only a face that a window surface can show is composed: the surface's bound is the face's.
+// It is composed on the bitmap the canvas draws on when that is the face as it is (a paint of the
+// window's part, or a press outside a paint, on the surface); only a paint into another context
+// needs FBmp's pixels.
 void TqvGlassButton::DrawButton() {
-  if (!SurfaceAtClientSize()) return;
+  if (static_cast<std::int64_t>(ClientWidth()) * ClientHeight() > kMaxSurfacePixels) return;
   TBitmap* surface = SurfaceBehind(Canvas().Handle());
+  if (!surface && !SurfaceAtClientSize()) return;
   FFace = surface ? surface : FBmp;
   if (surface) FBmp->SetSize(0, 0);
   try {

@@ -240,14 +240,15 @@ TEST(GlassContent, PressedArrowStaysInsideTheFace) {
   b.SetCaption("Glass");
   auto pressArrow = [&](TShadowStyle style) {
     b.SetShadowStyle(style);
-    fixture.Paint();
-    TBitmap& bmp = FaceBitmap(b);
+    fixture.Mouse(TMouseAction::Move, W - 5, 13);
+    fixture.Mouse(TMouseAction::Press, W - 5, 13);
+    EXPECT_EQ(BtnIdx(b), 1);
+    TBitmap& bmp = fixture.Paint();
+    EXPECT_EQ(&bmp, &FaceBitmap(b));
     EXPECT_EQ(bmp.BytesPerLine(), 180);
     for (int y = 0; y < H; ++y)
       for (int i = 3 * W; i < bmp.BytesPerLine(); ++i) bmp.ScanLine(y)[i] = 0xAA;
-    fixture.Mouse(TMouseAction::Move, W - 5, 13);
-    fixture.Mouse(TMouseAction::Press, W - 5, 13);  // draws the face at once
-    EXPECT_EQ(BtnIdx(b), 1);
+    fixture.Paint();  // the pressed face composed again on the same rows
     for (int y = 0; y < H; ++y)
       for (int i = 3 * W; i < bmp.BytesPerLine(); ++i) EXPECT_EQ(bmp.ScanLine(y)[i], 0xAA) << "row " << y;
     TFace face(bmp);

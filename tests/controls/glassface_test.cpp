@@ -3,6 +3,11 @@
 // content shift), design mode, very small faces and a button without a parent.
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QPixmap>
+#include <QScreen>
+#include <QWidget>
+
 #include <set>
 #include <string>
 #include <utility>
@@ -514,6 +519,28 @@ TEST(GlassFace, WithoutParentStartsFromButtonFace) {
 // A paint into another context (WM_PAINT with a context, as a child's background asks of its
 // parent) composes the face there, at the context's origin: the same face as the window's own
 // paint, which the surface keeps.
+// The window's paint composes the face afresh, the one a paint of the surface composes, and the
+// button keeps no picture of itself after it.
+TEST(GlassFace, TheWindowShowsTheFaceAndTheButtonKeepsNoPictureOfIt) {
+  TGlassFixture fixture(60, 24);
+  TqvGlassButton& b = *fixture.Button;
+  b.SetCaption("Go");
+  b.SetShadowStyle(ssGlow);
+  fixture.Mouse(TMouseAction::Move, 10, 10);  // hot
+  const std::vector<TColor> face = PixelsOf(fixture.Paint());
+  b.Widget()->repaint();
+  EXPECT_EQ(b.Surface().Width(), 0);
+  QWidget* w = fixture.Form->Widget();
+  const QImage shown = w->screen()->grabWindow(w->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+  std::vector<TColor> onScreen;
+  for (int y = 0; y < 24; ++y)
+    for (int x = 0; x < 60; ++x) {
+      const QRgb c = shown.pixel(fixture.Left + x, fixture.Top + y);
+      onScreen.push_back(static_cast<TColor>(RGB(qRed(c), qGreen(c), qBlue(c))));
+    }
+  EXPECT_EQ(onScreen, face);
+}
+
 TEST(GlassFace, PaintIntoAnotherContextDrawsTheSameFace) {
   TGlassFixture fixture(40, 20);
   TqvGlassButton& b = *fixture.Button;

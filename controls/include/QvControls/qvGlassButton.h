@@ -124,6 +124,9 @@ class QV_EXPORT TqvGlassButton : public TCustomControl {
   // as the face shows it, with a popup when it has a drop-down menu; pressing it is Enter.
   TAccessibleInfo AccessibleInfo() const override;
   void AccessiblePress() override;
+  // The face is composed on every paint (it shows what lies under it), so the button keeps no
+  // picture of itself between paints.
+  bool KeepsSurface() const override { return false; }
 
  protected:
   void SurfaceDropped() override;  // the face goes with it

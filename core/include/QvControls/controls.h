@@ -295,10 +295,11 @@ class QV_EXPORT TWinControl : public TControl {
   void Invalidate() override;
   // A context on the window surface (drawing through it is shown on the next present).
   HDC WindowDC();
-  // Whether the control keeps its surface between paints. A control with children keeps none:
-  // its children cover most of it and hold pictures of their own, and its paint is cheap (a fill,
-  // a gradient), so each paint paints only the part it needs with PaintPart.
-  bool KeepsSurface() const { return FControls.empty(); }
+  // Whether the control keeps its surface between paints (then a paint whose surface is fresh
+  // presents it as it is). A control with children keeps none: its children cover most of it, and
+  // its paint is cheap (a fill, a gradient), so each paint paints only the part it needs with
+  // PaintPart. A control may keep none either because it composes every paint afresh anyway.
+  virtual bool KeepsSurface() const { return FControls.empty(); }
   // Paints the part of the client area whose top left corner is AAt into APart (the part's
   // size), as a paint of the window paints its surface there: erased unless csOpaque, then
   // WM_PAINT into a context on APart. A surface the control kept is let go.
@@ -326,8 +327,9 @@ class QV_EXPORT TWinControl : public TControl {
   // Paints the client area into DC. The base fills it with Color where the erase before it did
   // not (csOpaque controls).
   virtual void PaintWindow(HDC DC);
-  // The window surface when DC is its context with no viewport offset and no clip, so that
-  // drawing on the surface directly is drawing through DC; otherwise nullptr.
+  // The bitmap DC draws on when it is the client size and DC has no viewport offset and no clip
+  // (the window surface's own context, or a PaintPart of the whole client area), so that drawing
+  // on the bitmap directly is drawing through DC; otherwise nullptr.
   TBitmap* SurfaceBehind(HDC DC);
   // The surface was emptied (too large, no memory): a control frees what it composed for it.
   virtual void SurfaceDropped() {}
