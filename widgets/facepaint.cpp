@@ -17,6 +17,7 @@
 
 #include <QvControls/controls.h>
 
+#include "pixel_blocks_p.h"
 #include "present_p.h"
 
 namespace qv::detail {
@@ -165,6 +166,33 @@ Freshness freshPixels(const PaintTarget& t, int W, int H) {
 
 // The face takes the device pixels under its fresh logical pixels, each the area-weighted mean of
 // the device pixels it covers; false when one of them is not opaque (nothing was painted there).
+// The image's w x h pixels from (ix, iy) into the face's from (fx, fy), 16 pixels at a time; false
+// when checkAlpha and one of them is not opaque.
+QV_SWEEP_TARGETS bool readOneToOne(const QImage& image, int ix, int iy, TBitmap& face, int fx, int fy, int w, int h,
+                                   bool checkAlpha) {
+  const TVec16 allSet = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+  TVec16 alpha = allSet;
+  const std::ptrdiff_t stride = image.bytesPerLine();
+  const std::uint8_t* base = image.constBits() + iy * stride + 4 * static_cast<std::ptrdiff_t>(ix);
+  for (int y = 0; y < h; ++y) {
+    const std::uint8_t* src = base + y * stride;
+    std::uint8_t* dst = face.ScanLine(fy + y) + 3 * fx;
+    ForEachBlock(
+        w, [&](int x) { return LoadXrgb(src + 4 * x, alpha); }, [&](int x, const TBlock& b) { StoreBlock(dst + 3 * x, b); },
+        [&](int k) {
+          std::uint8_t t[4 * kBlockPixels];
+          std::memset(t, 0xFF, sizeof t);
+          std::memcpy(t, src, 4 * static_cast<std::size_t>(k));
+          StorePartial(dst, 3 * k, LoadXrgb(t, alpha));
+        });
+  }
+  const TVec16 opaque = {0, 0, 0, 0xFF, 0, 0, 0, 0xFF, 0, 0, 0, 0xFF, 0, 0, 0, 0xFF};
+  const TVec16 missing = (alpha & opaque) ^ opaque;
+  std::uint64_t lanes[2];
+  std::memcpy(lanes, &missing, sizeof lanes);
+  return !checkAlpha || (lanes[0] | lanes[1]) == 0;
+}
+
 bool readUnder(const PaintTarget& t, TBitmap& face, const Freshness& freshness) {
   const QImage& image = *t.image;
   const int W = face.Width(), H = face.Height();
@@ -175,6 +203,7 @@ bool readUnder(const PaintTarget& t, TBitmap& face, const Freshness& freshness) 
     const int ox = static_cast<int>(t.origin.x()), oy = static_cast<int>(t.origin.y());
     const int x0 = std::max(0, -ox), x1 = std::min(W, image.width() - ox);
     const int y0 = std::max(0, -oy), y1 = std::min(H, image.height() - oy);
+    if (freshness.all) return readOneToOne(image, ox + x0, oy + y0, face, x0, y0, x1 - x0, y1 - y0, checkAlpha);
     for (int y = y0; y < y1; ++y) {
       const QRgb* src = reinterpret_cast<const QRgb*>(image.constScanLine(oy + y)) + ox;
       std::uint8_t* dst = face.ScanLine(y);

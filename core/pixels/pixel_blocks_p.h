@@ -173,6 +173,20 @@ QV_KERNEL void StoreXrgb(std::uint8_t* out, const TBlock& b) {
   Store16(out + 48, __builtin_shufflevector(v2, v2, 4, 5, 6, 0, 7, 8, 9, 0, 10, 11, 12, 0, 13, 14, 15, 0) | alpha);
 }
 
+// 16 pixels of four bytes B, G, R, A from in[0 .. 63] (32-bit xRGB pixels in memory order) as
+// the block of their B, G, R bytes; AAlpha is ANDed with the four vectors read, so its bytes 3,
+// 7, 11 and 15 stay 0xFF only while every pixel read has alpha 0xFF. The indices of a shuffle
+// number the bytes of its two vectors 0 .. 31, the second one's from 16.
+QV_KERNEL TBlock LoadXrgb(const std::uint8_t* in, TVec16& AAlpha) {
+  const TVec16 p0 = Load16(in), p1 = Load16(in + 16), p2 = Load16(in + 32), p3 = Load16(in + 48);
+  AAlpha &= p0 & p1 & p2 & p3;
+  // bytes 0 .. 15: pixels 0 .. 4 and the blue of 5; 16 .. 31: the rest of 5, 6 .. 9 and the blue
+  // and green of 10; 32 .. 47: the red of 10 and 11 .. 15
+  return TBlock{{__builtin_shufflevector(p0, p1, 0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, 16, 17, 18, 20),
+                 __builtin_shufflevector(p1, p2, 5, 6, 8, 9, 10, 12, 13, 14, 16, 17, 18, 20, 21, 22, 24, 25),
+                 __builtin_shufflevector(p2, p3, 10, 12, 13, 14, 16, 17, 18, 20, 21, 22, 24, 25, 26, 28, 29, 30)}};
+}
+
 // The one loop of the row kernels: AColumns pixels in blocks of 16, AMake(x) making the block of
 // pixels x .. x + 15 from the row as it was and APut(x, block) storing it. The last block ends
 // at the row's end and overlaps the one before; it is made before anything is stored, so the
