@@ -5,15 +5,21 @@
 //                               KIND floor: widgets of the same size that paint nothing
 //   Widgets/repaint/KIND/PARENT one idle button of a window of 25 repainted (QWidget::repaint:
 //                               Qt paints the parent under it, then the button, into the
-//                               backing store), on a plain parent or on a panel
+//                               backing store), on a plain parent or on a panel; PARENT half: on
+//                               a panel, only the button's left half repainted
 //   Widgets/repaint/core        the core control's real repaint of the same face on a core panel
 //                               (Invalidate, then its widget's repaint)
+//   Widgets/repaint/floor/panel the floor of a non-opaque widget's repaint on a panel: a widget of
+//                               the glass button's place that only draws a prepared image of its
+//                               face (Qt paints the panel under it first, as for the glass button)
 // Started with QT_SCALE_FACTOR set, the names begin Widgets@RATIO/.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QEvent>
 #include <QFontInfo>
+#include <QImage>
+#include <QPainter>
 #include <QTest>
 
 #include <memory>
@@ -59,7 +65,7 @@ void Show(benchmark::State& state, TKind kind, int n) {
   state.SetItemsProcessed(state.iterations() * n);
 }
 
-void Repaint(benchmark::State& state, TKind kind, bool onPanel) {
+void Repaint(benchmark::State& state, TKind kind, bool onPanel, bool half) {
   TGridWindow w = GridWindow(kind, 25, onPanel);
   w.Window->show();
   if (!QTest::qWaitForWindowExposed(w.Window.get())) {
@@ -70,9 +76,53 @@ void Repaint(benchmark::State& state, TKind kind, bool onPanel) {
   if (QWidget* focused = QApplication::focusWidget()) focused->clearFocus();  // both faces idle
   QWidget* button = w.Parent->findChild<QAbstractButton*>();
   TPaintCounter paints(button);
-  for (auto _ : state) button->repaint();
+  const QRect part = half ? QRect(0, 0, button->width() / 2, button->height()) : button->rect();
+  for (auto _ : state) button->repaint(part);
   if (paints.Count < static_cast<std::int64_t>(state.iterations())) state.SkipWithError("a repaint missed the button");
   state.counters["paints"] = benchmark::Counter(static_cast<double>(paints.Count), benchmark::Counter::kAvgIterations);
+}
+
+// A widget that draws a prepared image and nothing else, not opaque.
+class TImageWidget : public QWidget {
+ public:
+  TImageWidget(QWidget* parent, const QImage& image) : QWidget(parent), FImage(image) {}
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.drawImage(0, 0, FImage);
+  }
+
+ private:
+  QImage FImage;
+};
+
+// A panel of the grid window's size with one TImageWidget at the grid's first button's place,
+// drawing that button's face.
+void FloorRepaint(benchmark::State& state) {
+  TGridWindow sized = GridWindow(TKind::Glass, 25, true);
+  sized.Window->show();
+  Settle();
+  if (QWidget* focused = QApplication::focusWidget()) focused->clearFocus();
+  Settle();
+  QWidget* glass = sized.Parent->findChild<QAbstractButton*>();
+  const QImage face = glass->grab().toImage();
+  const QRect place = glass->geometry();
+  const QSize window = sized.Window->size();
+  sized.Window.reset();
+  qv::GlassPanel panel;
+  panel.resize(window);
+  auto* floor = new TImageWidget(&panel, face);
+  floor->setGeometry(place);
+  panel.show();
+  if (!QTest::qWaitForWindowExposed(&panel)) {
+    state.SkipWithError("the window was not exposed");
+    return;
+  }
+  Settle();
+  TPaintCounter paints(floor);
+  for (auto _ : state) floor->repaint();
+  if (paints.Count < static_cast<std::int64_t>(state.iterations())) state.SkipWithError("a repaint missed the widget");
 }
 
 // The core control of the grid button's size on a core panel of the grid window's size.
@@ -124,13 +174,18 @@ int main(int argc, char** argv) {
           ->UseRealTime()
           ->MeasureProcessCPUTime();
     if (k == TKind::Floor) continue;
-    for (const bool onPanel : {false, true})
-      benchmark::RegisterBenchmark((p + "repaint/" + KindName(k) + (onPanel ? "/panel" : "/plain")).c_str(),
-                                   Repaint, k, onPanel)
+    for (const char* parent : {"plain", "panel", "half"}) {
+      const bool onPanel = std::string(parent) != "plain", half = std::string(parent) == "half";
+      benchmark::RegisterBenchmark((p + "repaint/" + KindName(k) + "/" + parent).c_str(), Repaint, k, onPanel, half)
           ->Unit(benchmark::kMicrosecond)
           ->UseRealTime()
           ->MeasureProcessCPUTime();
+    }
   }
+  benchmark::RegisterBenchmark((p + "repaint/floor/panel").c_str(), FloorRepaint)
+      ->Unit(benchmark::kMicrosecond)
+      ->UseRealTime()
+      ->MeasureProcessCPUTime();
   benchmark::RegisterBenchmark((p + "repaint/core").c_str(), CoreRepaint)
       ->Unit(benchmark::kMicrosecond)
       ->UseRealTime()

@@ -148,19 +148,55 @@ Freshness freshPixels(const PaintTarget& t, int W, int H) {
   if (QRegion(whole & t.image->rect()).subtracted(t.clip).isEmpty()) return f;
   // A device pixel holds what lies under the widget unless it is the widget's own and this
   // paint does not redraw it (it still shows the last face there).
-  const QRegion readable = (t.clip | QRegion(t.image->rect()).subtracted(whole)) & t.image->rect();
+  // The device pixels around the face's place that hold what lies under it, one byte each.
+  const QRect around = whole.adjusted(-1, -1, 1, 1);
+  const QRegion readable = (t.clip | QRegion(t.image->rect()).subtracted(whole)) & t.image->rect() & around;
+  std::vector<std::uint8_t> holds(static_cast<std::size_t>(around.width()) * static_cast<std::size_t>(around.height()), 0);
+  for (const QRect& r : readable)
+    for (int y = r.top(); y <= r.bottom(); ++y)
+      std::memset(holds.data() + static_cast<std::size_t>(y - around.top()) * around.width() + (r.left() - around.left()), 1,
+                  static_cast<std::size_t>(r.width()));
+  // The device pixels a logical pixel's mean reads, per axis (the transform is a translation
+  // times one scale): columns [first, last] of `around` for each logical column, rows likewise;
+  // first > last where the pixel reaches out of `around`.
+  struct Span {
+    int first, last;
+  };
+  const auto spans = [](int n, double origin, double ratio, int lo, int count) {
+    std::vector<Span> out(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) {
+      const int first = static_cast<int>(std::floor(origin + i * ratio)) - lo;
+      const int last = static_cast<int>(std::ceil(origin + (i + 1) * ratio)) - 1 - lo;
+      out[static_cast<std::size_t>(i)] = first >= 0 && last < count ? Span{first, last} : Span{1, 0};
+    }
+    return out;
+  };
+  const QPointF o = toDevice.map(QPointF(0, 0));
+  const double rx = toDevice.m11(), ry = toDevice.m22();
+  const std::vector<Span> xs = spans(W, o.x(), rx, around.left(), around.width());
+  const std::vector<Span> ys = spans(H, o.y(), ry, around.top(), around.height());
   f.all = false;
   f.perPixel.assign(static_cast<std::size_t>(W) * static_cast<std::size_t>(H), 0);
-  for (int y = 0; y < H; ++y)
-    for (int x = 0; x < W; ++x) {
-      // The device pixels the logical pixel's mean reads.
-      const QRectF area = toDevice.mapRect(QRectF(x, y, 1, 1));
-      const QRect footprint(QPoint(static_cast<int>(std::floor(area.left())), static_cast<int>(std::floor(area.top()))),
-                            QPoint(static_cast<int>(std::ceil(area.right())) - 1,
-                                   static_cast<int>(std::ceil(area.bottom())) - 1));
-      // (QRegion::contains(QRect) asks only whether the two meet.)
-      f.perPixel[static_cast<std::size_t>(y) * W + x] = QRegion(footprint).subtracted(readable).isEmpty() ? 1 : 0;
+  for (int y = 0; y < H; ++y) {
+    const Span sy = ys[static_cast<std::size_t>(y)];
+    if (sy.first > sy.last) continue;
+    if (rx == 1.0 && xs.front().first == xs.front().last && sy.first == sy.last) {
+      // One to one: the row of the device pixels is the row of the logical ones.
+      std::memcpy(f.perPixel.data() + static_cast<std::size_t>(y) * W,
+                  holds.data() + static_cast<std::size_t>(sy.first) * around.width() + xs.front().first,
+                  static_cast<std::size_t>(W));
+      continue;
     }
+    for (int x = 0; x < W; ++x) {
+      // Fresh when every device pixel its mean reads holds what lies under the widget.
+      const Span sx = xs[static_cast<std::size_t>(x)];
+      bool all = sx.first <= sx.last;
+      for (int dy = sy.first; all && dy <= sy.last; ++dy)
+        for (int dx = sx.first; all && dx <= sx.last; ++dx)
+          all = holds[static_cast<std::size_t>(dy) * around.width() + dx] != 0;
+      f.perPixel[static_cast<std::size_t>(y) * W + x] = all ? 1 : 0;
+    }
+  }
   return f;
 }
 
@@ -502,9 +538,11 @@ void renderUnder(QWidget& widget, TBitmap& picture) {
   QImage image(w, h, QImage::Format_RGB32);
   if (image.isNull()) return;  // no memory for it: the picture stays as it is
   image.fill(widget.palette().color(QPalette::Window));
+  // Up to the nearest ancestor that paints every pixel of its own (an opaque paint event): what
+  // lies under it does not show.
   std::vector<QWidget*> ancestors;
   for (QWidget* a = widget.isWindow() ? nullptr : widget.parentWidget(); a;
-       a = a->isWindow() ? nullptr : a->parentWidget())
+       a = a->isWindow() || a->testAttribute(Qt::WA_OpaquePaintEvent) ? nullptr : a->parentWidget())
     ancestors.push_back(a);
   for (auto a = ancestors.rbegin(); a != ancestors.rend(); ++a) {
     const QRect under(widget.mapTo(*a, QPoint(0, 0)), widget.size());
