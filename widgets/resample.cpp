@@ -21,8 +21,10 @@ namespace {
 constexpr bool kLittle = std::endian::native == std::endian::little;
 constexpr int kBlue = kLittle ? 0 : 3, kGreen = kLittle ? 1 : 2, kRed = kLittle ? 2 : 1, kAlpha = kLittle ? 3 : 0;
 
-// The tables of one axis kept for the thread: the last ones made, for a few origins and sizes
-// (a window's buttons in a row share their vertical axis, in a column their horizontal one).
+// The tables of one axis kept for the thread: the kCachedAxes last used, for as many origins and
+// sizes (a window's buttons in a row share their vertical axis, in a column their horizontal one).
+constexpr int kCachedAxes = 16;
+
 template <class Key, class Table>
 class AxisCache {
  public:
@@ -48,7 +50,7 @@ class AxisCache {
     Table table;
     std::uint64_t used = 0;  // 0: empty
   };
-  std::array<Entry, 16> m_entries;
+  std::array<Entry, kCachedAxes> m_entries;
   std::uint64_t m_clock = 0;
 };
 
