@@ -19,15 +19,15 @@
 
 #include "pixel_blocks_p.h"
 #include "present_p.h"
+#include "resample_p.h"
 
 namespace qv::detail {
 
 namespace {
 
-// Read at logical size, a logical pixel is the mean of at most ceil(ratio) + 1 device pixels
-// along each axis; above this ratio the face goes through a painter.
+// Above this ratio the face goes through a painter.
 constexpr qreal kMaxReadRatio = 8;
-constexpr int kMaxReadTaps = 10;
+static_assert(kMaxReadRatio + 2 <= kMaxReadTaps, "a logical pixel read covers at most ceil(ratio) + 1 device pixels");
 
 // The face that every widget of the thread composes, one at a time, and a copy of what lay under
 // it (where only the changed pixels are written).
@@ -53,86 +53,6 @@ QRect roundedRect(const QTransform& toDevice, const QRectF& logical) {
 }
 
 QTransform toDeviceOf(const PaintTarget& t) { return QTransform(t.ratio, 0, 0, t.ratio, t.origin.x(), t.origin.y()); }
-
-// The device pixels under logical pixel i along one axis: [o + i r, o + (i + 1) r) met by the
-// pixels First .. First + Count - 1 inside the image, each weighted by the length it meets over
-// the length met inside the image.
-struct ReadTaps {
-  int first = 0, count = 0;
-  std::uint32_t weight[kMaxReadTaps] = {};  // in 1/256, summing to 256 where Count > 0
-};
-
-std::vector<ReadTaps> readAxis(double origin, double ratio, int logical, int devices) {
-  std::vector<ReadTaps> taps(static_cast<std::size_t>(logical));
-  for (int i = 0; i < logical; ++i) {
-    const double a = origin + i * ratio, b = a + ratio;
-    const int first = std::max(static_cast<int>(std::floor(a)), 0);
-    const int end = std::min(static_cast<int>(std::ceil(b)), devices);
-    ReadTaps& t = taps[static_cast<std::size_t>(i)];
-    t.first = first;
-    t.count = std::clamp(end - first, 0, kMaxReadTaps);
-    double length[kMaxReadTaps] = {}, sum = 0;
-    for (int k = 0; k < t.count; ++k) {
-      length[k] = std::max(std::min(b, first + k + 1.0) - std::max(a, static_cast<double>(first + k)), 0.0);
-      sum += length[k];
-    }
-    if (sum <= 0) {
-      t.count = 0;
-      continue;
-    }
-    // Each weight rounded down, the last tap takes what is left, so that they sum to 256.
-    std::uint32_t given = 0;
-    for (int k = 0; k + 1 < t.count; ++k) given += t.weight[k] = static_cast<std::uint32_t>(256.0 * length[k] / sum);
-    t.weight[t.count - 1] = 256 - given;
-  }
-  return taps;
-}
-
-// One device pixel's share of the logical pixels along one axis: device pixel d covers the
-// logical interval [(d - o) / r, (d + 1 - o) / r) for the face's device origin o and ratio r, cut
-// to the face [0, n). A device pixel is at most one logical pixel wide (r >= 1), so it meets two
-// logical pixels at most; their weights are the lengths met over the length covered.
-struct Taps {
-  int first = 0;
-  std::uint32_t weight[2] = {0, 0};  // in 1/256, summing to 256
-};
-
-std::vector<Taps> deviceAxis(double origin, int firstDevice, int devices, double ratio, int logical) {
-  std::vector<Taps> taps(static_cast<std::size_t>(devices));
-  for (int d = 0; d < devices; ++d) {
-    const double a = std::max(0.0, (firstDevice + d - origin) / ratio);
-    const double b = std::min(static_cast<double>(logical), (firstDevice + d + 1 - origin) / ratio);
-    Taps& t = taps[static_cast<std::size_t>(d)];
-    t.first = std::clamp(static_cast<int>(std::floor(a)), 0, logical - 1);
-    if (b <= a || t.first + 1 >= logical) {  // an edge pixel the face only touches, or the last column
-      t.weight[0] = 256;
-      continue;
-    }
-    const double split = std::min(b, t.first + 1.0);
-    t.weight[0] = static_cast<std::uint32_t>(std::lround(256.0 * (split - a) / (b - a)));
-    t.weight[1] = 256 - t.weight[0];
-  }
-  return taps;
-}
-
-// The device pixel under logical pixels (tx, ty) of rows faceRows: the sum of each pixel's
-// channel times the product of its weights, (sum + 2^15) >> 16, the mean rounded to nearest.
-QRgb meanOf(const std::uint8_t* const* faceRows, const Taps& tx, const Taps& ty) {
-  std::uint32_t b = 1u << 15, g = 1u << 15, r = 1u << 15;
-  for (int j = 0; j < 2; ++j) {
-    if (ty.weight[j] == 0) continue;
-    const std::uint8_t* row = faceRows[ty.first + j];
-    for (int i = 0; i < 2; ++i) {
-      if (tx.weight[i] == 0) continue;  // the pixel beyond the last column is not read
-      const std::uint32_t w = ty.weight[j] * tx.weight[i];
-      const std::uint8_t* p = row + 3 * (tx.first + i);
-      b += w * p[0];
-      g += w * p[1];
-      r += w * p[2];
-    }
-  }
-  return qRgb(static_cast<int>(r >> 16), static_cast<int>(g >> 16), static_cast<int>(b >> 16));
-}
 
 // The logical pixels whose rounded device footprint the paint redraws: only those hold what Qt
 // painted under the widget in this paint. Empty when the face's whole footprint is redrawn.
@@ -233,7 +153,6 @@ bool readUnder(const PaintTarget& t, TBitmap& face, const Freshness& freshness) 
   const QImage& image = *t.image;
   const int W = face.Width(), H = face.Height();
   const bool checkAlpha = image.format() != QImage::Format_RGB32;
-  const auto fresh = [&](int x, int y) { return freshness.all || freshness.perPixel[static_cast<std::size_t>(y) * W + x] != 0; };
   const bool oneToOne = t.ratio == 1.0 && t.origin.x() == std::floor(t.origin.x()) && t.origin.y() == std::floor(t.origin.y());
   if (oneToOne) {
     const int ox = static_cast<int>(t.origin.x()), oy = static_cast<int>(t.origin.y());
@@ -256,60 +175,7 @@ bool readUnder(const PaintTarget& t, TBitmap& face, const Freshness& freshness) 
     }
     return true;
   }
-  // Separably: each device row the face meets averaged across into logical columns (sums of
-  // channel * weight, at most 255 * 256, in 16 bits), then those rows averaged down into logical
-  // rows: (sum of across * weight + 2^15) >> 16, the mean rounded to nearest.
-  const std::vector<ReadTaps> xs = readAxis(t.origin.x(), t.ratio, W, image.width());
-  const std::vector<ReadTaps> ys = readAxis(t.origin.y(), t.ratio, H, image.height());
-  int rowFirst = image.height(), rowEnd = 0;
-  for (const ReadTaps& t : ys)
-    if (t.count > 0) rowFirst = std::min(rowFirst, t.first), rowEnd = std::max(rowEnd, t.first + t.count);
-  if (rowEnd <= rowFirst) return true;
-  thread_local std::vector<std::uint16_t> acrossRows;
-  acrossRows.assign(static_cast<std::size_t>(rowEnd - rowFirst) * 3 * static_cast<std::size_t>(W), 0);
-  std::uint16_t* const across = acrossRows.data();
-  for (int r = rowFirst; r < rowEnd; ++r) {
-    const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(r));
-    std::uint16_t* out = across + static_cast<std::size_t>(r - rowFirst) * 3 * W;
-    QRgb opaque = 0xff000000u;
-    for (int x = 0; x < W; ++x) {
-      const ReadTaps& tx = xs[static_cast<std::size_t>(x)];
-      std::uint32_t b = 0, g = 0, rd = 0;
-      for (int i = 0; i < tx.count; ++i) {
-        const QRgb p = row[tx.first + i];
-        const std::uint32_t w = tx.weight[i];
-        opaque &= p;
-        b += w * (p & 0xff);
-        g += w * ((p >> 8) & 0xff);
-        rd += w * ((p >> 16) & 0xff);
-      }
-      out[3 * x] = static_cast<std::uint16_t>(b);
-      out[3 * x + 1] = static_cast<std::uint16_t>(g);
-      out[3 * x + 2] = static_cast<std::uint16_t>(rd);
-    }
-    if (checkAlpha && opaque != 0xff000000u) return false;
-  }
-  for (int y = 0; y < H; ++y) {
-    const ReadTaps& ty = ys[static_cast<std::size_t>(y)];
-    if (ty.count == 0) continue;
-    std::uint8_t* dst = face.ScanLine(y);
-    const std::uint16_t* column = across + static_cast<std::size_t>(ty.first - rowFirst) * 3 * W;
-    for (int x = 0; x < W; ++x) {
-      if (!fresh(x, y) || xs[static_cast<std::size_t>(x)].count == 0) continue;
-      std::uint32_t b = 1u << 15, g = 1u << 15, rd = 1u << 15;
-      const std::uint16_t* p = column + 3 * x;
-      for (int j = 0; j < ty.count; ++j, p += 3 * W) {
-        const std::uint32_t w = ty.weight[j];
-        b += w * p[0];
-        g += w * p[1];
-        rd += w * p[2];
-      }
-      dst[3 * x] = static_cast<std::uint8_t>(b >> 16);
-      dst[3 * x + 1] = static_cast<std::uint8_t>(g >> 16);
-      dst[3 * x + 2] = static_cast<std::uint8_t>(rd >> 16);
-    }
-  }
-  return true;
+  return readLogical(image, t.origin, t.ratio, face, freshness.all ? nullptr : freshness.perPixel.data());
 }
 
 // Writes the face into the target's device pixels within its clip. One to one every pixel is
@@ -327,37 +193,7 @@ void writeFace(const PaintTarget& t, const TBitmap& face, const TBitmap& under, 
     PresentToImage(image, origin, face, (t.clip & cover).translated(-origin));
     return;
   }
-  std::vector<std::uint8_t> changed(static_cast<std::size_t>(W) * static_cast<std::size_t>(H));
-  for (int y = 0; y < H; ++y) {
-    const std::uint8_t* a = face.ScanLine(y);
-    const std::uint8_t* b = under.ScanLine(y);
-    for (int x = 0; x < W; ++x) changed[static_cast<std::size_t>(y) * W + x] = std::memcmp(a + 3 * x, b + 3 * x, 3) != 0;
-  }
-  const std::vector<Taps> xs = deviceAxis(t.origin.x(), cover.left(), cover.width(), t.ratio, W);
-  const std::vector<Taps> ys = deviceAxis(t.origin.y(), cover.top(), cover.height(), t.ratio, H);
-  const auto isChanged = [&](const Taps& tx, const Taps& ty) {
-    for (int j = 0; j < 2; ++j)
-      for (int i = 0; i < 2; ++i)
-        if (ty.weight[j] > 0 && tx.weight[i] > 0 &&
-            changed[static_cast<std::size_t>(ty.first + j) * W + static_cast<std::size_t>(tx.first + i)])
-          return true;
-    return false;
-  };
-  std::vector<const std::uint8_t*> faceRows(static_cast<std::size_t>(H));
-  for (int y = 0; y < H; ++y) faceRows[static_cast<std::size_t>(y)] = face.ScanLine(y);
-  uchar* const bits = image.bits();
-  const std::ptrdiff_t bytesPerLine = image.bytesPerLine();
-  for (const QRect& r : t.clip & cover) {
-    for (int dy = r.top(); dy <= r.bottom(); ++dy) {
-      const Taps& ty = ys[static_cast<std::size_t>(dy - cover.top())];
-      auto* out = reinterpret_cast<QRgb*>(bits + dy * bytesPerLine);
-      for (int dx = r.left(); dx <= r.right(); ++dx) {
-        const Taps& tx = xs[static_cast<std::size_t>(dx - cover.left())];
-        if (!isChanged(tx, ty)) continue;
-        out[dx] = meanOf(faceRows.data(), tx, ty);
-      }
-    }
-  }
+  writeDevice(face, &under, t.origin, t.ratio, cover, t.clip, image, QPoint(0, 0));
 }
 
 // The image that a paint without a painter of its own writes into (the window's backing store,
@@ -515,19 +351,7 @@ void presentFace(QPainter& painter, const TBitmap& face, const QRegion& region) 
   if (cover.isEmpty()) return;
   QImage fine(cover.size(), QImage::Format_RGB32);
   if (fine.isNull()) return;
-  const QPointF origin = toDevice.map(QPointF(0, 0));
-  const std::vector<Taps> xs = deviceAxis(origin.x(), cover.left(), cover.width(), ratio, w);
-  const std::vector<Taps> ys = deviceAxis(origin.y(), cover.top(), cover.height(), ratio, h);
-  std::vector<const std::uint8_t*> faceRows(static_cast<std::size_t>(h));
-  for (int y = 0; y < h; ++y) faceRows[static_cast<std::size_t>(y)] = face.ScanLine(y);
-  for (int dy = 0; dy < cover.height(); ++dy) {
-    const Taps& ty = ys[static_cast<std::size_t>(dy)];
-    auto* dst = reinterpret_cast<QRgb*>(fine.scanLine(dy));
-    for (int dx = 0; dx < cover.width(); ++dx) {
-      const Taps& tx = xs[static_cast<std::size_t>(dx)];
-      dst[dx] = meanOf(faceRows.data(), tx, ty);
-    }
-  }
+  writeDevice(face, nullptr, toDevice.map(QPointF(0, 0)), ratio, cover, QRegion(cover), fine, cover.topLeft());
   fine.setDevicePixelRatio(ratio);
   painter.drawImage(toDevice.inverted().map(QPointF(cover.topLeft())), fine);
 }

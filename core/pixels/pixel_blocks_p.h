@@ -1,7 +1,7 @@
 // Internals shared by the pixel loops of every layer: the per-processor builds of the hot loops,
 // the rows of a bitmap, scratch memory, the search for the first and last byte of a row that is
-// not a given value, and the byte shuffles that move a block of 16 pixels (48 bytes B, G, R)
-// between one byte per pixel, three and four.
+// not a given value and for the first byte where two rows differ, and the byte shuffles that
+// move a block of 16 pixels (48 bytes B, G, R) between one byte per pixel, three and four.
 #pragma once
 
 #include <bit>
@@ -71,6 +71,20 @@ QV_KERNEL int LastByteNot(const std::uint8_t* p, int from, int n, std::uint8_t A
   for (; i > from; --i)
     if (p[i - 1] != AValue) return i - 1;
   return from - 1;
+}
+
+// The first byte where a[0 .. n) and b[0 .. n) differ, or n; eight bytes at a time.
+QV_KERNEL int FirstDifference(const std::uint8_t* a, const std::uint8_t* b, int n) {
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    std::uint64_t u, v;
+    std::memcpy(&u, a + i, sizeof u);
+    std::memcpy(&v, b + i, sizeof v);
+    if (u != v) return i + (std::endian::native == std::endian::big ? std::countl_zero(u ^ v) : std::countr_zero(u ^ v)) / 8;
+  }
+  for (; i < n; ++i)
+    if (a[i] != b[i]) return i;
+  return n;
 }
 
 QV_KERNEL TVec16 Load16(const std::uint8_t* p) {
