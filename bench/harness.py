@@ -363,8 +363,13 @@ row("Qt classes: one repaint, plain parent : stock", "Widgets/repaint/glass/plai
 row("Qt classes: one repaint, GlassPanel : stock", "Widgets/repaint/glass/panel", "Widgets/repaint/stock/panel", 0.5)
 row("Qt classes: one repaint at ratio 1.5 : stock", "Widgets@1.5/repaint/glass/plain",
     "Widgets@1.5/repaint/stock/plain", 0.6)
-row("Qt classes: repaint : the core control's real repaint", "Widgets/repaint/glass/plain", "Widgets/repaint/core",
-    1.2)
+row("Qt classes: repaint on a panel : core control's on a core panel", "Widgets/repaint/glass/panel",
+    "Widgets/repaint/core", 1.2)
+row("Qt classes: repaint, plain parent : core control's on a core panel", "Widgets/repaint/glass/plain",
+    "Widgets/repaint/core")
+row("Qt classes: repaint on a panel : non-opaque floor (a prepared image)", "Widgets/repaint/glass/panel",
+    "Widgets/repaint/floor/panel")
+row("Qt classes: half repaint, GlassPanel : stock", "Widgets/repaint/glass/half", "Widgets/repaint/stock/half")
 whole_row("Qt classes: 2000 shown, peak memory : stock", "widgets2000", 2, 1.0, "kB")
 whole_row("Demo start-up (to saved screenshot) : stock-Qt", "demo", 0, 1.1)
 whole_row("Demo peak resident memory : stock-Qt program", "demo", 2, 1.1, "kB")
