@@ -146,6 +146,7 @@ struct TTextEntry {
   // The inked part's rows, each coverage byte written three times (once per channel of a 24-bit
   // pixel), 3 * Inked.width() bytes a row, and kInkPadding zero bytes after the last row.
   std::vector<std::uint8_t> Ink;
+  std::uint64_t Used = 0;  // when it was last asked for (TTextCache's clock)
 };
 
 std::atomic<std::uint64_t> gRasterisations{0};  // in every thread
@@ -181,40 +182,47 @@ std::uint64_t Generation() {
   return gGeneration.load(std::memory_order_acquire);
 }
 
-// The entries used last come first; the one used longest ago goes when the cache is full. It
-// holds room for two texts per window (a caption, and a second one such as a hint or another
-// state's caption) and kMinEntries besides, so the captions on screen never push each other out,
-// and a caption or font that changes leaves only its old entry behind, the first to go.
+// The cache holds room for two texts per window (a caption, and a second one such as a hint or
+// another state's caption) and kMinEntries besides, so the captions on screen never push each
+// other out, and a caption or font that changes leaves only its old entry behind, among the first
+// to go. Each entry is stamped with when it was last asked for; a hit moves nothing (a list's
+// reordering touches the memory of three entries, which a frame of thousands of captions reads
+// from memory). Once the cache holds an eighth more than its room, the entries asked for longest
+// ago go until it holds its room: one pass over the entries per room / 8 additions.
 class TTextCache {
  public:
   TTextEntry* Find(const TFont& font, const std::string& text) {
     Sync();
     const TKeyView key{font.Name(), font.Height(), font.Style(), font.Features(), text};
     // A face asks for its caption several times a paint (its layout, then each TextOut): the
-    // entry used last, at the front, is compared before anything is hashed.
-    if (!FEntries.empty() && ViewOf(FEntries.front()) == key) return &FEntries.front();
+    // entry asked for last is compared before anything is hashed.
+    if (FLast && ViewOf(*FLast) == key) return Touch(FLast);
     auto it = FIndex.find(key);
     if (it == FIndex.end()) return nullptr;
-    FEntries.splice(FEntries.begin(), FEntries, it->second);
-    return &*it->second;
+    // The layout asks for the caption's extent before the face is composed and its coverage is
+    // drawn: the coverage's first lines are fetched meanwhile (in a frame of thousands of
+    // captions they come from memory).
+    const TTextEntry& e = *it->second;
+    const std::size_t bytes = std::min<std::size_t>(e.Ink.size(), kInkPrefetchBytes);
+    for (std::size_t i = 0; i < bytes; i += 64) __builtin_prefetch(e.Ink.data() + i);
+    return Touch(&*it->second);
   }
 
   TTextEntry& Add(const TFont& font, const std::string& text, TSize extent) {
     Sync();
     FEntries.push_front(
-        TTextEntry{font.Name(), font.Height(), font.Style(), font.Features(), text, extent, false, 0, QRect(), {}});
+        TTextEntry{font.Name(), font.Height(), font.Style(), font.Features(), text, extent, false, 0, QRect(), {}, 0});
     FIndex[ViewOf(FEntries.front())] = FEntries.begin();
+    TTextEntry* added = Touch(&FEntries.front());
     const int clients = LiveWindowCount() + gTextClients.load(std::memory_order_relaxed);
     const std::size_t room = kMinEntries + 2 * static_cast<std::size_t>(std::max(0, clients));
-    while (FEntries.size() > room) {
-      FIndex.erase(ViewOf(FEntries.back()));
-      FEntries.pop_back();
-    }
-    return FEntries.front();
+    if (FEntries.size() > room + room / 8) Trim(room);
+    return *added;
   }
 
  private:
   static constexpr std::size_t kMinEntries = 32;
+  static constexpr std::size_t kInkPrefetchBytes = 4096;
 
   // An entry's key, or one looked up, without copying its strings: the index's keys view the
   // strings of their own entries (a list node stays where it is until it is erased).
@@ -235,16 +243,40 @@ class TTextCache {
   };
   static TKeyView ViewOf(const TTextEntry& e) { return TKeyView{e.Name, e.Height, e.Style, e.Features, e.Text}; }
 
+  TTextEntry* Touch(TTextEntry* e) {
+    e->Used = ++FClock;
+    FLast = e;
+    return e;
+  }
+
+  // Lets the entries asked for longest ago go until room are left.
+  void Trim(std::size_t room) {
+    using TIt = std::list<TTextEntry>::iterator;
+    std::vector<TIt> all;
+    all.reserve(FEntries.size());
+    for (TIt it = FEntries.begin(); it != FEntries.end(); ++it) all.push_back(it);
+    const auto drop = static_cast<std::ptrdiff_t>(FEntries.size() - room);
+    std::nth_element(all.begin(), all.begin() + drop, all.end(), [](TIt a, TIt b) { return a->Used < b->Used; });
+    for (auto it = all.begin(); it != all.begin() + drop; ++it) {
+      if (&**it == FLast) FLast = nullptr;
+      FIndex.erase(ViewOf(**it));
+      FEntries.erase(*it);
+    }
+  }
+
   // Empties the cache when what it holds has gone stale.
   void Sync() {
     const std::uint64_t generation = Generation();
     if (generation == FGeneration) return;
     FIndex.clear();
     FEntries.clear();
+    FLast = nullptr;
     FGeneration = generation;
   }
 
   std::list<TTextEntry> FEntries;
+  TTextEntry* FLast = nullptr;  // the entry asked for last
+  std::uint64_t FClock = 0;
   std::unordered_map<TKeyView, std::list<TTextEntry>::iterator, THash> FIndex;
   std::uint64_t FGeneration = 0;
 };
