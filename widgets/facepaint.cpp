@@ -65,10 +65,10 @@ Freshness freshPixels(const PaintTarget& t, int W, int H) {
   Freshness f;
   const QTransform toDevice = toDeviceOf(t);
   const QRect whole = roundedRect(toDevice, QRectF(0, 0, W, H));
-  if (QRegion(whole & t.image->rect()).subtracted(t.clip).isEmpty()) return f;
+  if (t.image->rect().contains(whole) && QRegion(whole).subtracted(t.clip).isEmpty()) return f;
   // A device pixel holds what lies under the widget unless it is the widget's own and this
-  // paint does not redraw it (it still shows the last face there).
-  // The device pixels around the face's place that hold what lies under it, one byte each.
+  // paint does not redraw it (it still shows the last face there), or it is outside the image.
+  // The device pixels around the face's place that hold it, one byte each.
   const QRect around = whole.adjusted(-1, -1, 1, 1);
   const QRegion readable = (t.clip | QRegion(t.image->rect()).subtracted(whole)) & t.image->rect() & around;
   std::vector<std::uint8_t> holds(static_cast<std::size_t>(around.width()) * static_cast<std::size_t>(around.height()), 0);

@@ -18,12 +18,15 @@
 #include <QScreen>
 #include <QWindow>
 
+#include <QPalette>
+
 #include <QvControls/GlassButton>
 #include <QvControls/GlassPanel>
 
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "glass_widgets.h"
 #include "qthost_p.h"
@@ -282,6 +285,44 @@ TEST(GlassButtonSeam, APartialRepaintShowsWhatAWholeOneShows) {
   const qreal r = window->devicePixelRatioF();
   const QRect under = QRectF(QPointF(kButton.topLeft()) * r, QSizeF(kButton.size()) * r).toAlignedRect();
   EXPECT_EQ(FirstDifference(whole, DevicePixels(*window), under), "") << "at " << r;
+}
+
+// A button reaching out of its window takes what its ancestors paint under the part outside
+// (its frame's colours are read at its corners): the face shown is the same whatever face the
+// thread composed before it.
+TEST(GlassButtonSeam, AButtonReachingOutOfItsWindowShowsTheSameFaceAfterAnyOther) {
+  auto window = ShownWindowIn(140, 80, QColor(70, 120, 60));
+  ASSERT_TRUE(window);
+  const QRect place(100, 10, 60, 26);  // 20 columns beyond the window's right edge
+  auto* out = new qv::GlassButton(window.get());
+  out->setGeometry(place);
+  out->setFocusPolicy(Qt::NoFocus);
+  out->setDefault(true);  // a frame, its colours read at the corners
+  out->show();
+  // Buttons of the same size over a red and a blue patch: the thread's last face before each
+  // repaint of the one reaching out.
+  std::vector<qv::GlassButton*> others;
+  for (const QColor c : {QColor(250, 20, 20), QColor(20, 20, 250)}) {
+    auto* patch = new QWidget(window.get());
+    patch->setGeometry(QRect(static_cast<int>(others.size()) * 45, 44, 62, 30));
+    patch->setPalette(QPalette(c));
+    patch->setAutoFillBackground(true);
+    auto* b = new qv::GlassButton(patch);
+    b->setGeometry(QRect(1, 2, 60, 26));
+    b->setFocusPolicy(Qt::NoFocus);
+    patch->show();
+    others.push_back(b);
+  }
+  QTest::qWait(30);
+  const qreal r = window->devicePixelRatioF();
+  const QRect shown = QRectF(QPointF(place.topLeft()) * r, QSizeF(140 - place.left(), 26) * r).toAlignedRect();
+  std::vector<QImage> faces;
+  for (qv::GlassButton* before : others) {
+    before->repaint();
+    out->repaint();
+    faces.push_back(DevicePixels(*window));
+  }
+  EXPECT_EQ(FirstDifference(faces[0], faces[1], shown), "") << "at " << r;
 }
 
 // At a whole ratio from 2 the caption and the icon are drawn at device resolution: the caption's
