@@ -343,6 +343,7 @@ void TQvWidget::PaintParts(const QRegion& ARegion) {
   const bool container = FControl->ControlCount() > 0;
   const QRect bounds = container ? ARegion.boundingRect() & client : client;
   if (bounds.isEmpty()) return;
+  const bool oneToOne = devicePixelRatioF() == 1.0;
   TBitmap& part = PartScratch();
   struct TTrim {
     TBitmap& part;
@@ -351,6 +352,9 @@ void TQvWidget::PaintParts(const QRegion& ARegion) {
     }
   } trim{part};
   const auto paint = [&](const QRect& AAt) {
+    // A part is bounded as a surface is (a control without children, or a scaled part, is
+    // painted in one piece): beyond kMaxSurfacePixels it is not painted.
+    if (std::int64_t{AAt.width()} * AAt.height() > kMaxSurfacePixels) return false;
     try {
       part.SetSize(AAt.width(), AAt.height());
       FControl->PaintPart(part, TPoint{AAt.x(), AAt.y()});
@@ -360,7 +364,7 @@ void TQvWidget::PaintParts(const QRegion& ARegion) {
       return false;
     }
   };
-  if (devicePixelRatioF() != 1.0) {
+  if (!oneToOne) {
     const QRect at = bounds.adjusted(-1, -1, 1, 1) & client;
     if (!paint(at)) return;
     QPainter painter(this);

@@ -107,7 +107,12 @@ void TqvGlassButton::SurfaceDropped() {
 // window's part, or a press outside a paint, on the surface); only a paint into another context
 // needs FBmp's pixels.
 void TqvGlassButton::DrawButton() {
-  if (static_cast<std::int64_t>(ClientWidth()) * ClientHeight() > kMaxSurfacePixels) return;
+  if (static_cast<std::int64_t>(ClientWidth()) * ClientHeight() > kMaxSurfacePixels) {
+    // Nothing of an earlier face is kept.
+    FFace = nullptr;
+    FBmp->SetSize(0, 0);
+    return;
+  }
   TBitmap* surface = SurfaceBehind(Canvas().Handle());
   if (!surface && !SurfaceAtClientSize()) return;
   FFace = surface ? surface : FBmp;

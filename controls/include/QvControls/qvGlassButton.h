@@ -159,8 +159,9 @@ class QV_EXPORT TqvGlassButton : public TCustomControl {
   bool ShowsPressed() const;  // the face is drawn pressed
 
   // Fields, in declared order.
-  // The face is composed on the window surface itself when the paint's context draws there as
-  // it is (FFace is the surface then), otherwise on FBmp and copied; FBmp's canvas, with the
+  // The face is composed on the bitmap the paint's context draws on when that is the face as it
+  // is (the window surface, or the part a window's paint gives; FFace points there until the
+  // next composition), otherwise on FBmp and copied; FBmp's canvas, with the
   // button's font, is what the layout measures the caption with. The bitmap and the font are
   // held in the button itself, so a button is one allocation; FBmp and FFont point at them.
   TBitmap FOwnBmp;
