@@ -19,18 +19,22 @@ using namespace detail;
 
 namespace {
 
-// One row of the shadow blend, the mask in another bitmap than the pixels: keep(p, c, w) with w
-// the mask pixel's red byte.
+// A block of the shadow blend, the mask's block beside it: keep(p, c, w) per byte with w the
+// mask pixel's red byte. A mask block all white (every byte 255) takes the white step instead,
+// which is keep(p, c, 255) (KeepWhite): most of a caption's mask is white.
+QV_KERNEL TBlock BlendBlock(const TBlock& APx, const TBlock& AMask, const TBlock& AColour) {
+  if (AllWhite(AMask)) return KeepWhiteBlock(APx, AColour);
+  return KeepBlock(APx, SpreadRed(AMask), AColour);
+}
+
+// One row of the shadow blend, the mask in another bitmap than the pixels.
 QV_SWEEP_TARGETS void BlendRow(std::uint8_t* __restrict APx, const std::uint8_t* __restrict AMask, int AColumns,
                                TRGB24 AColour) {
   const TBlock colour = ColourBlock(AColour);
   ForEachBlock(
-      AColumns,
-      [&](int x) { return KeepBlock(LoadBlock(APx + 3 * x), SpreadGrey(PickRed(LoadBlock(AMask + 3 * x))), colour); },
+      AColumns, [&](int x) { return BlendBlock(LoadBlock(APx + 3 * x), LoadBlock(AMask + 3 * x), colour); },
       [&](int x, const TBlock& b) { StoreBlock(APx + 3 * x, b); },
-      [&](int n) {
-        StorePartial(APx, 3 * n, KeepBlock(LoadPartial(APx, 3 * n), SpreadGrey(PickRed(LoadPartial(AMask, 3 * n))), colour));
-      });
+      [&](int n) { StorePartial(APx, 3 * n, BlendBlock(LoadPartial(APx, 3 * n), LoadPartial(AMask, 3 * n), colour)); });
 }
 
 // The white step, keep(p, c, 255) as in KeepWhite, on every pixel of ARows.
@@ -84,95 +88,140 @@ QV_KERNEL TVec16 GlowWeights(const std::int32_t* q, int x) {
   return Load16(w);
 }
 
-// One row of the focus glow on the left half's APadded >= AHalf columns (a multiple of 16; the
-// columns past the half have steps 0): each column's weight d = 255 - q (as a byte), then every
-// column's q moved on to the next row, then the half blended with keep(p, c, d) and mirrored
-// onto the right half (pixel W - 1 - x takes pixel x). The column values are of type T: 16 bits
-// hold them while 2 * Height does (rem + RStep < 2 * Height), 32 bits always.
-// The weights are taken first, block by block at the places the blend reads them (AWeights),
-// and only then are the q moved on: a load that reads across two stores made just before
-// stalls, and these loads come long after the stores of the row before.
+// The glow's weights row by row: d = 255 - q for the Padded >= Half columns of the left half (a
+// multiple of 16; the columns past the half have steps 0), each weight as the three bytes of its
+// pixel, so a row of weights is laid out as a row of pixels. The column values are of type T: 16
+// bits hold them while 2 * Height does (rem + RStep < 2 * Height), 32 bits always.
+template <class T>
+class TGlowWeightRows {
+ public:
+  TGlowWeightRows(int AHalf, int AHeight, std::uint8_t AAmount)
+      : FPadded((AHalf + kBlockPixels - 1) / kBlockPixels * kBlockPixels), FHeight(static_cast<T>(AHeight)) {
+    // The column arrays (scratch memory); every entry is set below.
+    FQStep = Scratch<T, TGlowWeightRows>(4 * static_cast<std::size_t>(FPadded));
+    FRStep = FQStep + FPadded;
+    FQ = FRStep + FPadded;
+    FRem = FQ + FPadded;
+    // Wx = MulDiv(AAmount, x, Half), rounded to the nearest with an exact half upward:
+    // floor((2 * AAmount * x + Half) / (2 * Half)), kept as a quotient and remainder that grow by
+    // 2 * AAmount per column; then Wx div Height and Wx mod Height, which grow with Wx. No
+    // division per column.
+    const int den = 2 * AHalf, num = 2 * AAmount;
+    const int numQ = num / den, numR = num % den;
+    int wx = AHalf / den, wxRem = AHalf % den;
+    int wq = 0, wr = 0, counted = 0;  // wq * Height + wr = counted
+    for (int x = 0; x < FPadded; ++x) {
+      if (x < AHalf) {
+        wr += wx - counted;
+        counted = wx;
+        while (wr >= AHeight) wr -= AHeight, ++wq;
+        FQStep[x] = static_cast<T>(wq);
+        FRStep[x] = static_cast<T>(wr);
+      } else {
+        FQStep[x] = FRStep[x] = 0;
+      }
+      FQ[x] = FRem[x] = 0;
+      wx += numQ;
+      wxRem += numR;
+      if (wxRem >= den) wxRem -= den, ++wx;
+    }
+  }
+
+  // The weights of the next row (row 0 first) into AOut[0 .. 3 * Padded).
+  // The weights are taken first, and only then are the q moved on to the next row: a load that
+  // reads across two stores made just before stalls, and these loads come long after the stores
+  // of the row before.
+  QV_KERNEL void Next(std::uint8_t* __restrict AOut) {
+    for (int x = 0; x < FPadded; x += kBlockPixels) StoreBlock(AOut + 3 * x, SpreadGrey(GlowWeights(FQ, x)));
+    for (int i = 0; i < FPadded; i += kBlockPixels)
+      for (int j = i; j < i + kBlockPixels; ++j) {
+        // q * Height + rem grows by Wx = QStep * Height + RStep; a remainder that reaches Height
+        // carries one into q
+        FQ[j] = static_cast<T>(FQ[j] + FQStep[j]);
+        FRem[j] = static_cast<T>(FRem[j] + FRStep[j]);
+        const T carry = FRem[j] >= FHeight ? 1 : 0;
+        FRem[j] = static_cast<T>(FRem[j] - carry * FHeight);
+        FQ[j] = static_cast<T>(FQ[j] + carry);
+      }
+  }
+
+ private:
+  int FPadded;
+  T FHeight;
+  T* FQStep;
+  T* FRStep;
+  T* FQ;
+  T* FRem;
+};
+
+// One row of the focus glow: the left half's AHalf pixels blended with keep(p, c, d), the weights
+// d as pixels in AWeights, and mirrored onto the right half (pixel W - 1 - x takes pixel x).
 // A block x .. x + 15 of the half lands reversed on W - 16 - x .. W - 1 - x, right of the half
 // but for the middle pixel of an odd width, which lands on itself; it is made from the row as it
 // was (ForEachBlock), and no later block reads what it stores. A half under 16 pixels goes as
 // one short block, and its mirror as one more.
-template <class T>
-QV_KERNEL void GlowRow(std::uint8_t* __restrict ALine, int AWidth, std::uint8_t* __restrict AWeights,
-                       const T* __restrict AQStep, const T* __restrict ARStep, T* __restrict AQ, T* __restrict ARem,
-                       int AHalf, int APadded, T AHeight, const TBlock& AColour) {
-  if (AHalf < kBlockPixels) {
-    Store16(AWeights, GlowWeights(AQ, 0));  // APadded is 16: all 16 columns have values
-  } else {
-    for (int x = 0; x < AHalf; x += kBlockPixels) {
-      const int at = std::min(x, AHalf - kBlockPixels);
-      Store16(AWeights + at, GlowWeights(AQ, at));
-    }
-  }
-  for (int i = 0; i < APadded; i += kBlockPixels)
-    for (int j = i; j < i + kBlockPixels; ++j) {
-      // q * Height + rem grows by Wx = QStep * Height + RStep; a remainder that reaches Height
-      // carries one into q
-      AQ[j] = static_cast<T>(AQ[j] + AQStep[j]);
-      ARem[j] = static_cast<T>(ARem[j] + ARStep[j]);
-      const T carry = ARem[j] >= AHeight ? 1 : 0;
-      ARem[j] = static_cast<T>(ARem[j] - carry * AHeight);
-      AQ[j] = static_cast<T>(AQ[j] + carry);
-    }
+QV_KERNEL void GlowRow(std::uint8_t* __restrict ALine, int AWidth, const std::uint8_t* __restrict AWeights, int AHalf,
+                       const TBlock& AColour) {
   ForEachBlock(
-      AHalf, [&](int x) { return KeepBlock(LoadBlock(ALine + 3 * x), SpreadGrey(Load16(AWeights + x)), AColour); },
+      AHalf, [&](int x) { return KeepBlock(LoadBlock(ALine + 3 * x), LoadBlock(AWeights + 3 * x), AColour); },
       [&](int x, const TBlock& b) {
         StoreBlock(ALine + 3 * x, b);
         StoreBlock(ALine + 3 * (AWidth - kBlockPixels - x), ReversePixels(b));
       },
       [&](int n) {
-        StorePartial(ALine, 3 * n, KeepBlock(LoadPartial(ALine, 3 * n), SpreadGrey(Load16(AWeights)), AColour));
+        StorePartial(ALine, 3 * n, KeepBlock(LoadPartial(ALine, 3 * n), LoadBlock(AWeights), AColour));
         MirrorRow(ALine, AWidth);
       });
 }
 
-// The glow's scratch memory (Scratch): the column arrays and the weights.
-struct TGlowScratch;
+// The weights of the last glow a thread drew, for its size and amount, while they take at most
+// kMaxKeptGlowBytes: only the focused button glows, so its next paint finds them as they are.
+constexpr std::size_t kMaxKeptGlowBytes = std::size_t{1} << 16;
 
-// The glow's rows, the column values of type T.
+struct TKeptGlow {
+  int Width = 0, Height = 0, Amount = -1;  // Amount -1: nothing kept
+  std::vector<std::uint8_t> Weights;
+};
+
+TKeptGlow& ThreadKeptGlow() {
+  thread_local TKeptGlow kept;
+  return kept;
+}
+
+// The glow's rows, the column values of type T. The weights come from the kept ones when they
+// are of this size and amount; otherwise they are made row by row, into the kept ones when they
+// fit there and else into one row of scratch memory.
 template <class T>
 QV_KERNEL void GlowRows(const TRows& ARows, std::uint8_t AAmount, TRGB24 AColour) {
   const int width = ARows.Width, height = ARows.Height;
   // Half = (Width shr 1) + (Width and 1): half the width, rounded up.
   const int half = (width >> 1) + (width & 1);
-  const int padded = (half + kBlockPixels - 1) / kBlockPixels * kBlockPixels;
-  // The column arrays (scratch memory); every entry is set below.
-  T* const qStep = Scratch<T, TGlowScratch>(4 * static_cast<std::size_t>(padded));
-  std::uint8_t* const weights = Scratch<std::uint8_t, TGlowScratch>(static_cast<std::size_t>(padded));
-  T* const rStep = qStep + padded;
-  T* const q = rStep + padded;
-  T* const rem = q + padded;
-  // Wx = MulDiv(AAmount, x, Half), rounded to the nearest with an exact half upward:
-  // floor((2 * AAmount * x + Half) / (2 * Half)), kept as a quotient and remainder that grow by
-  // 2 * AAmount per column; then Wx div Height and Wx mod Height, which grow with Wx. No
-  // division per column.
-  const int den = 2 * half, num = 2 * AAmount;
-  const int numQ = num / den, numR = num % den;
-  int wx = half / den, wxRem = half % den;
-  int wq = 0, wr = 0, counted = 0;  // wq * Height + wr = counted
-  for (int x = 0; x < padded; ++x) {
-    if (x < half) {
-      wr += wx - counted;
-      counted = wx;
-      while (wr >= height) wr -= height, ++wq;
-      qStep[x] = static_cast<T>(wq);
-      rStep[x] = static_cast<T>(wr);
-    } else {
-      qStep[x] = rStep[x] = 0;
-    }
-    q[x] = rem[x] = 0;
-    wx += numQ;
-    wxRem += numR;
-    if (wxRem >= den) wxRem -= den, ++wx;
-  }
+  const auto rowBytes = 3 * static_cast<std::size_t>((half + kBlockPixels - 1) / kBlockPixels * kBlockPixels);
   const TBlock colour = ColourBlock(AColour);
-  for (int y = 0; y < height; ++y)
-    GlowRow<T>(ARows.Row(y), width, weights, qStep, rStep, q, rem, half, padded, static_cast<T>(height),
-               colour);
+  TKeptGlow& kept = ThreadKeptGlow();
+  const bool fits = rowBytes * static_cast<std::size_t>(height) <= kMaxKeptGlowBytes;
+  if (fits && kept.Width == width && kept.Height == height && kept.Amount == AAmount) {
+    for (int y = 0; y < height; ++y) GlowRow(ARows.Row(y), width, kept.Weights.data() + y * rowBytes, half, colour);
+    return;
+  }
+  TGlowWeightRows<T> weights(half, height, AAmount);
+  if (fits) {
+    kept.Amount = -1;  // made again below: no half-made weights are ever taken as they are
+    kept.Weights.resize(rowBytes * static_cast<std::size_t>(height));
+    for (int y = 0; y < height; ++y) {
+      std::uint8_t* const row = kept.Weights.data() + y * rowBytes;
+      weights.Next(row);
+      GlowRow(ARows.Row(y), width, row, half, colour);
+    }
+    kept.Width = width, kept.Height = height, kept.Amount = AAmount;
+    return;
+  }
+  struct TRowTag;
+  std::uint8_t* const row = Scratch<std::uint8_t, TRowTag>(rowBytes);
+  for (int y = 0; y < height; ++y) {
+    weights.Next(row);
+    GlowRow(ARows.Row(y), width, row, half, colour);
+  }
 }
 
 QV_SWEEP_TARGETS void GlowNarrow(const TRows& ARows, std::uint8_t AAmount, TRGB24 AColour) {

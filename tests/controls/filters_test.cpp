@@ -530,14 +530,17 @@ TEST(FocusGlow, WidthFiveBlendsThreeColumnsAndMirrorsTwo) {
 
 TEST(FocusGlow, MatchesDirectFormula) {
   // Per pixel: Wx = a * x / Half rounded half up, q = Wx * y div Height, channel = keep(p, c, 255 - q);
-  // the right half mirrors the left.
+  // the right half mirrors the left. A size glowed again, with the same amount or another, takes
+  // the weights kept from the glow before or makes them anew; a size whose weights are too many
+  // to keep (1200 x 120, 5 x 33000) makes them row by row.
   struct Case {
     int Width, Height;
     std::uint8_t Amount;
   };
-  const Case cases[] = {{89, 26, 255}, {7, 13, 200}, {2, 255, 255}, {3, 300, 131}, {1, 5, 255}, {10, 2, 66},
+  const Case cases[] = {{89, 26, 255}, {89, 26, 255}, {89, 26, 200}, {90, 26, 200}, {89, 27, 200}, {89, 26, 255},
+                        {7, 13, 200}, {2, 255, 255}, {3, 300, 131}, {1, 5, 255}, {10, 2, 66},
                         {31, 4, 255}, {32, 4, 200}, {33, 3, 255}, {64, 3, 90}, {65, 3, 255},
-                        {5, 33000, 200}};
+                        {1200, 120, 255}, {1200, 120, 255}, {5, 33000, 200}};
   const TColor colour = RGB(30, 140, 250);
   unsigned seed = 31;
   for (const Case& c : cases) {
