@@ -20,21 +20,57 @@ using namespace detail;
 namespace {
 
 // A block of the shadow blend, the mask's block beside it: keep(p, c, w) per byte with w the
-// mask pixel's red byte. A mask block all white (every byte 255) takes the white step instead,
-// which is keep(p, c, 255) (KeepWhite): most of a caption's mask is white.
+// mask pixel's red byte, which a grey mask (AGrey) has in each of its bytes. A mask block all
+// white (every byte 255) takes the white step instead, which is keep(p, c, 255) (KeepWhite):
+// much of a caption's mask is white.
+template <bool AGrey>
 QV_KERNEL TBlock BlendBlock(const TBlock& APx, const TBlock& AMask, const TBlock& AColour) {
   if (AllWhite(AMask)) return KeepWhiteBlock(APx, AColour);
-  return KeepBlock(APx, SpreadRed(AMask), AColour);
+  if constexpr (AGrey) return KeepBlock(APx, AMask, AColour);
+  else return KeepBlock(APx, SpreadRed(AMask), AColour);
 }
 
 // One row of the shadow blend, the mask in another bitmap than the pixels.
-QV_SWEEP_TARGETS void BlendRow(std::uint8_t* __restrict APx, const std::uint8_t* __restrict AMask, int AColumns,
-                               TRGB24 AColour) {
+template <bool AGrey>
+QV_KERNEL void BlendRowOf(std::uint8_t* __restrict APx, const std::uint8_t* __restrict AMask, int AColumns,
+                          TRGB24 AColour) {
   const TBlock colour = ColourBlock(AColour);
   ForEachBlock(
-      AColumns, [&](int x) { return BlendBlock(LoadBlock(APx + 3 * x), LoadBlock(AMask + 3 * x), colour); },
+      AColumns, [&](int x) { return BlendBlock<AGrey>(LoadBlock(APx + 3 * x), LoadBlock(AMask + 3 * x), colour); },
       [&](int x, const TBlock& b) { StoreBlock(APx + 3 * x, b); },
-      [&](int n) { StorePartial(APx, 3 * n, BlendBlock(LoadPartial(APx, 3 * n), LoadPartial(AMask, 3 * n), colour)); });
+      [&](int n) {
+        StorePartial(APx, 3 * n, BlendBlock<AGrey>(LoadPartial(APx, 3 * n), LoadPartial(AMask, 3 * n), colour));
+      });
+}
+
+QV_SWEEP_TARGETS void BlendRow(std::uint8_t* __restrict APx, const std::uint8_t* __restrict AMask, int AColumns,
+                               TRGB24 AColour) {
+  BlendRowOf<false>(APx, AMask, AColumns, AColour);
+}
+
+QV_SWEEP_TARGETS void BlendGreyRow(std::uint8_t* __restrict APx, const std::uint8_t* __restrict AMask, int AColumns,
+                                   TRGB24 AColour) {
+  BlendRowOf<true>(APx, AMask, AColumns, AColour);
+}
+
+// Whether every pixel of ARows is grey: each block against its pixels' first bytes spread over
+// their three (SpreadFirst), the differences gathered in one vector.
+QV_SWEEP_TARGETS bool GreyRows(const TRows& ARows) {
+  TVec16 diff = {};
+  const auto gather = [&](const TBlock& b) {
+    const TBlock first = SpreadFirst(b);
+    diff |= (b.V[0] ^ first.V[0]) | (b.V[1] ^ first.V[1]) | (b.V[2] ^ first.V[2]);
+    return b;
+  };
+  for (int y = 0; y < ARows.Height; ++y) {
+    const std::uint8_t* const px = ARows.Row(y);
+    ForEachBlock(
+        ARows.Width, [&](int x) { return gather(LoadBlock(px + 3 * x)); }, [](int, const TBlock&) {},
+        [&](int n) { gather(LoadPartial(px, 3 * n)); });
+  }
+  std::uint64_t w[2];
+  std::memcpy(w, &diff, sizeof w);
+  return (w[0] | w[1]) == 0;
 }
 
 // The white step, keep(p, c, 255) as in KeepWhite, on every pixel of ARows.
@@ -311,8 +347,14 @@ void WhiteMask(TBitmap* AMask) {
   std::memset(rows.Base, kWhiteByte, static_cast<std::size_t>(rows.Step) * rowsAfterFirst + bytes);
 }
 
-void BlendMaskIn(TBitmap* ADest, TBitmap* AMask, int ADestX, int ADestY, const TRect& AArea, TRGB24 AColor) {
-  BlendMask(ADest, AMask, ADestX, ADestY, AColor);
+bool GreyBitmap(TBitmap* ABitmap) {
+  TRows rows;
+  return GetRows(ABitmap, rows) && GreyRows(rows);
+}
+
+void BlendMaskIn(TBitmap* ADest, TBitmap* AMask, int ADestX, int ADestY, const TRect& AArea, TRGB24 AColor,
+                 bool AGrey) {
+  BlendMask(ADest, AMask, ADestX, ADestY, AColor, AGrey);
   TRows dst, mask;
   if (!GetRows(ADest, dst)) return;
   // The area clipped to ADest: columns x0 .. x1 - 1, rows y0 .. y1 - 1.
@@ -340,7 +382,7 @@ void BlendMaskIn(TBitmap* ADest, TBitmap* AMask, int ADestX, int ADestY, const T
   white(mx1, my0, x1, my1);
 }
 
-void BlendMask(TBitmap* ADest, TBitmap* AMask, int ADestX, int ADestY, TRGB24 AColor) {
+void BlendMask(TBitmap* ADest, TBitmap* AMask, int ADestX, int ADestY, TRGB24 AColor, bool AGrey) {
   TRows dst, mask;
   if (!GetRows(ADest, dst) || !GetRows(AMask, mask)) return;
   // Mask column mx lands on column ADestX + mx; keep 0 <= ADestX + mx < dest width. Same for rows.
@@ -358,7 +400,8 @@ void BlendMask(TBitmap* ADest, TBitmap* AMask, int ADestX, int ADestY, TRGB24 AC
     const std::uint8_t* m = mask.Row(my) + 3 * static_cast<std::ptrdiff_t>(mx0);
     std::uint8_t* px = dst.Row(static_cast<int>(ADestY + my)) + 3 * static_cast<std::ptrdiff_t>(ADestX + mx0);
     if (ADest != AMask) {
-      BlendRow(px, m, columns, AColor);
+      if (AGrey) BlendGreyRow(px, m, columns, AColor);
+      else BlendRow(px, m, columns, AColor);
       continue;
     }
     for (int x = 0; x < columns; ++x, px += 3, m += 3) {

@@ -29,6 +29,7 @@ class QV_EXPORT TGlassShadows {
 
   TBitmap Content, Arrow;
   std::string ContentKey, ArrowKey;  // empty: not made
+  bool ContentGrey = false, ArrowGrey = false;  // the made mask is grey (GreyBitmap)
 
  private:
   friend struct TKeptShadows;

@@ -149,8 +149,20 @@ TBitmap& MaskToUse(TGlassShadows* AShadows, bool AArrow, const std::string& AKey
   return mask;
 }
 
-void KeepKey(TGlassShadows* AShadows, bool AArrow, const std::string& AKey) {
-  if (AShadows) (AArrow ? AShadows->ArrowKey : AShadows->ContentKey) = AKey;
+// A mask just drawn is kept with its key and whether it is grey, which lets the blend take its
+// bytes as the weights; a mask for this paint only is looked at for this paint.
+bool KeepKey(TGlassShadows* AShadows, bool AArrow, const std::string& AKey, TBitmap& AMask) {
+  const bool grey = GreyBitmap(&AMask);
+  if (AShadows) {
+    (AArrow ? AShadows->ArrowKey : AShadows->ContentKey) = AKey;
+    (AArrow ? AShadows->ArrowGrey : AShadows->ContentGrey) = grey;
+  }
+  return grey;
+}
+
+// Whether the mask in use is grey: a kept one as it was found when it was drawn.
+bool KeptGrey(const TGlassShadows* AShadows, bool AArrow) {
+  return AShadows && (AArrow ? AShadows->ArrowGrey : AShadows->ContentGrey);
 }
 
 // Rows First .. First + Count - 1 of a mask.
@@ -208,15 +220,16 @@ void DrawGlassArrow(TBitmap& AFace, const TGlassFaceState& AState, bool APressed
     key << rows.Count << (arrow.Y + s - rows.First) << s << AState.BlurLevel;
     bool draw = true;
     TBitmap& mask = MaskToUse(AState.Shadows, true, key.Bytes(), kArrowMaskWidth, rows.Count, draw);
+    bool grey = !draw && KeptGrey(AState.Shadows, true);
     if (draw) {
       PrepareMask(mask, kArrowMaskWidth, rows.Count);
       DrawArrowGlyph(mask.Canvas(), kArrowMaskGlyphX + s, arrow.Y + s - rows.First);
       BlurBitmap(&mask, AState.BlurLevel, kShadowBlurPasses);
-      KeepKey(AState.Shadows, true, key.Bytes());
+      grey = KeepKey(AState.Shadows, true, key.Bytes(), mask);
     }
     const int x = W - kArrowMaskWidth + o;
     BlendMaskIn(&AFace, &mask, x, o + rows.First, TRect{x, o, x + kArrowMaskWidth, o + maskHeight},
-                AState.GlowColor);
+                AState.GlowColor, grey);
   }
   TCanvas& c = AFace.Canvas();
   c.Pen().SetColor(c.Font().Color());
@@ -244,6 +257,7 @@ void DrawGlassContent(TBitmap& AFace, const TGlassFaceState& AState, bool APress
     if (coverage) key << coverage->Key << coverage->Width << coverage->Height << glyph;
     bool draw = true;
     TBitmap& mask = MaskToUse(AState.Shadows, false, key.Bytes(), maskWidth, maskHeight, draw);
+    bool grey = !draw && KeptGrey(AState.Shadows, false);
     if (draw) {
       PrepareMask(mask, maskWidth, maskHeight);
       TCanvas& m = mask.Canvas();
@@ -269,9 +283,9 @@ void DrawGlassContent(TBitmap& AFace, const TGlassFaceState& AState, bool APress
         DrawArrowGlyph(m, arrow.X + s, arrow.Y + s);
       }
       BlurBitmap(&mask, AState.BlurLevel, kShadowBlurPasses);
-      KeepKey(AState.Shadows, false, key.Bytes());
+      grey = KeepKey(AState.Shadows, false, key.Bytes(), mask);
     }
-    BlendMask(&AFace, &mask, o, o, AState.GlowColor);
+    BlendMask(&AFace, &mask, o, o, AState.GlowColor, grey);
   }
   TCanvas& c = AFace.Canvas();
   if (images) images->Draw(c, glyph.X + o, glyph.Y + o, AState.ImageIndex, true);

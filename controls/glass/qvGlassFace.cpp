@@ -228,7 +228,9 @@ void ComposeGlassFace(TBitmap& AFace, const TGlassFaceState& st) {
   if (st.Focused) {
     // Sampled before the tint; without a frame there are no corners to read.
     const TColor K1 = frame ? CornerColor(px, W, H, st.ColorFrame) : clBlack;
-    if (st.BtnIdx == -1) tint(inside, st.Color, level);
+    // The glow reads the left half (rounded up) and mirrors it onto the right: the tint before
+    // it covers only the inside's columns of that half.
+    if (st.BtnIdx == -1) tint(TRect{1, 1, std::min(W - 1, (W + 1) / 2), H - 1}, st.Color, level);
     FocusGlow(face, 255, st.ColorFocused);
     // When the rings follow, their outer ring sets every pixel of this one's lines again (what
     // the tints do in between to its diagonals' inner pixels is overwritten too): only the
