@@ -30,27 +30,29 @@ QV_KERNEL TBlock BlendBlock(const TBlock& APx, const TBlock& AMask, const TBlock
   else return KeepBlock(APx, SpreadRed(AMask), AColour);
 }
 
-// One row of the shadow blend, the mask in another bitmap than the pixels.
+// The shadow blend's rows, the mask in another bitmap than the pixels: row y of APx with row y
+// of AMask, both AColumns pixels wide. The rows are walked here, inside the processor's build.
 template <bool AGrey>
-QV_KERNEL void BlendRowOf(std::uint8_t* __restrict APx, const std::uint8_t* __restrict AMask, int AColumns,
-                          TRGB24 AColour) {
+QV_KERNEL void BlendRowsOf(const TRows& APx, const TRows& AMask, TRGB24 AColour) {
   const TBlock colour = ColourBlock(AColour);
-  ForEachBlock(
-      AColumns, [&](int x) { return BlendBlock<AGrey>(LoadBlock(APx + 3 * x), LoadBlock(AMask + 3 * x), colour); },
-      [&](int x, const TBlock& b) { StoreBlock(APx + 3 * x, b); },
-      [&](int n) {
-        StorePartial(APx, 3 * n, BlendBlock<AGrey>(LoadPartial(APx, 3 * n), LoadPartial(AMask, 3 * n), colour));
-      });
+  for (int y = 0; y < APx.Height; ++y) {
+    std::uint8_t* const px = APx.Row(y);
+    const std::uint8_t* const m = AMask.Row(y);
+    ForEachBlock(
+        APx.Width, [&](int x) { return BlendBlock<AGrey>(LoadBlock(px + 3 * x), LoadBlock(m + 3 * x), colour); },
+        [&](int x, const TBlock& b) { StoreBlock(px + 3 * x, b); },
+        [&](int n) {
+          StorePartial(px, 3 * n, BlendBlock<AGrey>(LoadPartial(px, 3 * n), LoadPartial(m, 3 * n), colour));
+        });
+  }
 }
 
-QV_SWEEP_TARGETS void BlendRow(std::uint8_t* __restrict APx, const std::uint8_t* __restrict AMask, int AColumns,
-                               TRGB24 AColour) {
-  BlendRowOf<false>(APx, AMask, AColumns, AColour);
+QV_SWEEP_TARGETS void BlendRows(const TRows& APx, const TRows& AMask, TRGB24 AColour) {
+  BlendRowsOf<false>(APx, AMask, AColour);
 }
 
-QV_SWEEP_TARGETS void BlendGreyRow(std::uint8_t* __restrict APx, const std::uint8_t* __restrict AMask, int AColumns,
-                                   TRGB24 AColour) {
-  BlendRowOf<true>(APx, AMask, AColumns, AColour);
+QV_SWEEP_TARGETS void BlendGreyRows(const TRows& APx, const TRows& AMask, TRGB24 AColour) {
+  BlendRowsOf<true>(APx, AMask, AColour);
 }
 
 // Whether every pixel of ARows is grey: each block against its pixels' first bytes spread over
@@ -85,13 +87,29 @@ QV_SWEEP_TARGETS void WhiteRows(const TRows& ARows, TRGB24 AColour) {
   }
 }
 
-// One row of the tint: move(p, c, w) on AColumns pixels, 0 <= w <= 255, as in MoveBlock.
-QV_SWEEP_TARGETS void TintRow(std::uint8_t* __restrict APx, int AColumns, TRGB24 AColour, std::uint16_t w) {
+// Rows of the tint: move(p, c, w) on every pixel of ARows, row y's weight AWeight(y),
+// 0 <= w <= 255, as in MoveBlock. The rows are walked here, inside the processor's build.
+template <class FWeight>
+QV_KERNEL void TintRowsOf(const TRows& ARows, TRGB24 AColour, FWeight AWeight) {
   const TBlock colour = ColourBlock(AColour);
-  ForEachBlock(
-      AColumns, [&](int x) { return MoveBlock(LoadBlock(APx + 3 * x), colour, w); },
-      [&](int x, const TBlock& b) { StoreBlock(APx + 3 * x, b); },
-      [&](int n) { StorePartial(APx, 3 * n, MoveBlock(LoadPartial(APx, 3 * n), colour, w)); });
+  for (int y = 0; y < ARows.Height; ++y) {
+    std::uint8_t* const px = ARows.Row(y);
+    const std::uint16_t w = AWeight(y);
+    ForEachBlock(
+        ARows.Width, [&](int x) { return MoveBlock(LoadBlock(px + 3 * x), colour, w); },
+        [&](int x, const TBlock& b) { StoreBlock(px + 3 * x, b); },
+        [&](int n) { StorePartial(px, 3 * n, MoveBlock(LoadPartial(px, 3 * n), colour, w)); });
+  }
+}
+
+// The gloss band's rows: weight AFirst - y * AStep on row y (the caller keeps it in 0 .. 255).
+QV_SWEEP_TARGETS void TintBand(const TRows& ARows, TRGB24 AColour, std::int32_t AFirst, std::int32_t AStep) {
+  TintRowsOf(ARows, AColour, [&](int y) { return static_cast<std::uint16_t>(AFirst - y * AStep); });
+}
+
+// Rows of one weight.
+QV_SWEEP_TARGETS void TintLevel(const TRows& ARows, TRGB24 AColour, std::uint16_t w) {
+  TintRowsOf(ARows, AColour, [&](int) { return w; });
 }
 
 // The mirror of a row of AWidth pixels: pixel W - 1 - x takes pixel x wherever x < W - 1 - x,
@@ -314,16 +332,17 @@ void TintRectGlossy(TBitmap* ABitmap, const TRect& ARect, TColor AColor, std::ui
     // Step = (176 - ALevel) div N, truncating toward zero; negative when ALevel is above 176.
     const std::int64_t step = (176 - static_cast<std::int64_t>(ALevel)) / bandRows;
     // w = 176 - (y - Top) * Step on row y; it stays between 176 and ALevel over the band.
-    auto w = static_cast<std::int32_t>(176 - (y0 - static_cast<std::int64_t>(ARect.Top)) * step);
+    const auto w = static_cast<std::int32_t>(176 - (y0 - static_cast<std::int64_t>(ARect.Top)) * step);
     const int yEnd = static_cast<int>(std::min<std::int64_t>(bandEnd, y1));
-    for (int y = y0; y < yEnd; ++y, w -= static_cast<std::int32_t>(step))
-      TintRow(rows.Row(y) + 3 * static_cast<std::ptrdiff_t>(x0), columns, colour, static_cast<std::uint16_t>(w));
+    TintBand(TRows{rows.Row(y0) + 3 * static_cast<std::ptrdiff_t>(x0), rows.Step, columns, yEnd - y0}, colour, w,
+             static_cast<std::int32_t>(step));
   }
 
   // Below the band every row takes move(p, c, ALevel).
   const int yTable = static_cast<int>(std::max<std::int64_t>(y0, bandRows > 0 ? bandEnd : y0));
-  for (int y = yTable; y < y1; ++y)
-    TintRow(rows.Row(y) + 3 * static_cast<std::ptrdiff_t>(x0), columns, colour, ALevel);
+  if (yTable < y1)
+    TintLevel(TRows{rows.Row(yTable) + 3 * static_cast<std::ptrdiff_t>(x0), rows.Step, columns, y1 - yTable}, colour,
+              ALevel);
 }
 
 void FocusGlow(TBitmap* ABitmap, std::uint8_t AAmount, TColor AColor) {
@@ -395,15 +414,19 @@ void BlendMask(TBitmap* ADest, TBitmap* AMask, int ADestX, int ADestY, TRGB24 AC
   // Now 0 <= mx0 < mx1 <= mask width and 0 <= ADestX + mx0 < dest width, and the same for rows.
   const auto columns = static_cast<int>(mx1 - mx0);
   const std::int32_t cB = AColor.B, cG = AColor.G, cR = AColor.R;
+  const TRows pxRows{dst.Row(static_cast<int>(ADestY + my0)) + 3 * static_cast<std::ptrdiff_t>(ADestX + mx0), dst.Step,
+                     columns, static_cast<int>(my1 - my0)};
+  const TRows maskRows{mask.Row(static_cast<int>(my0)) + 3 * static_cast<std::ptrdiff_t>(mx0), mask.Step, columns,
+                       static_cast<int>(my1 - my0)};
+  if (ADest != AMask) {
+    if (AGrey) BlendGreyRows(pxRows, maskRows, AColor);
+    else BlendRows(pxRows, maskRows, AColor);
+    return;
+  }
 
-  for (auto my = static_cast<int>(my0); my < my1; ++my) {
-    const std::uint8_t* m = mask.Row(my) + 3 * static_cast<std::ptrdiff_t>(mx0);
-    std::uint8_t* px = dst.Row(static_cast<int>(ADestY + my)) + 3 * static_cast<std::ptrdiff_t>(ADestX + mx0);
-    if (ADest != AMask) {
-      if (AGrey) BlendGreyRow(px, m, columns, AColor);
-      else BlendRow(px, m, columns, AColor);
-      continue;
-    }
+  for (int y = 0; y < pxRows.Height; ++y) {
+    const std::uint8_t* m = maskRows.Row(y);
+    std::uint8_t* px = pxRows.Row(y);
     for (int x = 0; x < columns; ++x, px += 3, m += 3) {
       const std::int32_t w = m[2];  // the grey level: the mask pixel's red byte
       px[0] = static_cast<std::uint8_t>(KeepStep(px[0], cB, w));
