@@ -51,9 +51,14 @@ TBitmap& PrepareMask(TBitmap& mask, int w, int h) {
 bool MaskFits(int w, int h) { return w >= 1 && h >= 2; }
 
 // What a mask is drawn from, as bytes: each value appended as it lies in memory, a text with its
-// length first. Two masks with the same key have the same pixels.
+// length first. Two masks with the same key have the same pixels. The bytes are built in this
+// thread's buffer for the arrow's mask or the content's, which keeps its room from paint to paint.
 class TMaskKey {
  public:
+  explicit TMaskKey(bool AArrow) : FBytes(Buffer(AArrow)) { FBytes.clear(); }
+  TMaskKey(const TMaskKey&) = delete;
+  TMaskKey& operator=(const TMaskKey&) = delete;
+
   template <typename T>
   TMaskKey& operator<<(const T& AValue) {
     static_assert(std::is_trivially_copyable_v<T>);
@@ -68,7 +73,11 @@ class TMaskKey {
   const std::string& Bytes() const { return FBytes; }
 
  private:
-  std::string FBytes;
+  static std::string& Buffer(bool AArrow) {
+    thread_local std::string arrow, content;
+    return AArrow ? arrow : content;
+  }
+  std::string& FBytes;
 };
 
 }  // namespace
@@ -216,7 +225,7 @@ void DrawGlassArrow(TBitmap& AFace, const TGlassFaceState& AState, bool APressed
     // the rows its shadow can reach; the rest of the strip blends as white mask pixels.
     const int s = AState.ShadowStyle == ssDrop ? 1 : 0;
     const TRowSpan rows = ArrowShadowRows(arrow.Y + s, maskHeight, AState.BlurLevel);
-    TMaskKey key;
+    TMaskKey key(true);
     key << rows.Count << (arrow.Y + s - rows.First) << s << AState.BlurLevel;
     bool draw = true;
     TBitmap& mask = MaskToUse(AState.Shadows, true, key.Bytes(), kArrowMaskWidth, rows.Count, draw);
@@ -248,7 +257,7 @@ void DrawGlassContent(TBitmap& AFace, const TGlassFaceState& AState, bool APress
     // An index beyond the list draws no image (and would find the kept silhouette of another).
     const bool listImage = images && AState.ImageIndex >= 0 && AState.ImageIndex < images->Count();
     const TCoverageImage* coverage = images ? nullptr : AState.Coverage;
-    TMaskKey key;
+    TMaskKey key(false);
     key << maskWidth << maskHeight << s << AState.BlurLevel << text << AState.Underline << AWithArrow;
     key.Text(caption);
     if (AState.Font) key.Text(AState.Font->Name()).Text(AState.Font->Features()) << AState.Font->Height() << AState.Font->Style();
