@@ -49,6 +49,8 @@ QV_EXPORT void TintRectGlossy(TBitmap* ABitmap, const TRect& ARect, TColor AColo
 
 // Pulls the bitmap toward AColor, least along the top row and the side columns and most at the
 // bottom of the middle column; the left half (rounded up) is blended and mirrored onto the right.
+// The weights of the last size and amount a thread glowed are kept for its next glow (at most
+// 64 KiB of them).
 QV_EXPORT void FocusGlow(TBitmap* ABitmap, std::uint8_t AAmount, TColor AColor);
 
 // Every pixel of a 24-bit bitmap white, a shadow mask about to be drawn: one run of bytes over
