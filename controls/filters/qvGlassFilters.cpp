@@ -47,11 +47,11 @@ QV_KERNEL void BlendRowsOf(const TRows& APx, const TRows& AMask, TRGB24 AColour)
   }
 }
 
-QV_SWEEP_TARGETS void BlendRows(const TRows& APx, const TRows& AMask, TRGB24 AColour) {
+QV_SWEEP_TARGETS_V4 void BlendRows(const TRows& APx, const TRows& AMask, TRGB24 AColour) {
   BlendRowsOf<false>(APx, AMask, AColour);
 }
 
-QV_SWEEP_TARGETS void BlendGreyRows(const TRows& APx, const TRows& AMask, TRGB24 AColour) {
+QV_SWEEP_TARGETS_V4 void BlendGreyRows(const TRows& APx, const TRows& AMask, TRGB24 AColour) {
   BlendRowsOf<true>(APx, AMask, AColour);
 }
 
@@ -103,12 +103,12 @@ QV_KERNEL void TintRowsOf(const TRows& ARows, TRGB24 AColour, FWeight AWeight) {
 }
 
 // The gloss band's rows: weight AFirst - y * AStep on row y (the caller keeps it in 0 .. 255).
-QV_SWEEP_TARGETS void TintBand(const TRows& ARows, TRGB24 AColour, std::int32_t AFirst, std::int32_t AStep) {
+QV_SWEEP_TARGETS_V4 void TintBand(const TRows& ARows, TRGB24 AColour, std::int32_t AFirst, std::int32_t AStep) {
   TintRowsOf(ARows, AColour, [&](int y) { return static_cast<std::uint16_t>(AFirst - y * AStep); });
 }
 
 // Rows of one weight.
-QV_SWEEP_TARGETS void TintLevel(const TRows& ARows, TRGB24 AColour, std::uint16_t w) {
+QV_SWEEP_TARGETS_V4 void TintLevel(const TRows& ARows, TRGB24 AColour, std::uint16_t w) {
   TintRowsOf(ARows, AColour, [&](int) { return w; });
 }
 
@@ -278,11 +278,11 @@ QV_KERNEL void GlowRows(const TRows& ARows, std::uint8_t AAmount, TRGB24 AColour
   }
 }
 
-QV_SWEEP_TARGETS void GlowNarrow(const TRows& ARows, std::uint8_t AAmount, TRGB24 AColour) {
+QV_SWEEP_TARGETS_V4 void GlowNarrow(const TRows& ARows, std::uint8_t AAmount, TRGB24 AColour) {
   GlowRows<std::uint16_t>(ARows, AAmount, AColour);
 }
 
-QV_SWEEP_TARGETS void GlowWide(const TRows& ARows, std::uint8_t AAmount, TRGB24 AColour) {
+QV_SWEEP_TARGETS_V4 void GlowWide(const TRows& ARows, std::uint8_t AAmount, TRGB24 AColour) {
   GlowRows<std::int32_t>(ARows, AAmount, AColour);
 }
 

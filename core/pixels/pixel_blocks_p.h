@@ -16,8 +16,9 @@ namespace qv::detail {
 
 // On x86-64 the hot loops are built twice, for AVX2 and for the basic instruction set, and the
 // program picks the one the processor runs when it starts; the kernels are inlined into both.
-// QV_SWEEP_TARGETS_V4 adds a build for x86-64-v4 (AVX-512), for the loops whose 16-bit lanes
-// fill the wider registers (the grey blur's sweep); the others run no faster there.
+// QV_SWEEP_TARGETS_V4 adds a build for x86-64-v4 (AVX-512), for the loops that run faster there:
+// the grey blur's sweep, whose 16-bit lanes fill the wider registers, and the glass button's
+// focus glow, tint and shadow blend.
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #define QV_SWEEP_TARGETS __attribute__((target_clones("avx2", "default")))
 #define QV_SWEEP_TARGETS_V4 __attribute__((target_clones("arch=x86-64-v4", "avx2", "default")))
