@@ -5,35 +5,17 @@
 #include <cstring>
 
 #include "dc_p.h"
+#include "pixel_blocks_p.h"
 
 namespace qv {
+
+using detail::Grey;
+using detail::StoreRun;
 
 namespace {
 
 bool InClip(const TRect64& clip, std::int64_t x, std::int64_t y) {
   return x >= clip.Left && x < clip.Right && y >= clip.Top && y < clip.Bottom;
-}
-
-bool Grey(TRGB24 px) { return px.B == px.G && px.G == px.R; }
-
-// Stores count pixels of one colour along a row, from p on.
-void StoreRun(std::uint8_t* p, std::int64_t count, TRGB24 px) {
-  if (count <= 0) return;
-  if (Grey(px)) {
-    // A grey (white, black) is the same byte throughout.
-    std::memset(p, px.B, static_cast<std::size_t>(3 * count));
-    return;
-  }
-  if constexpr (std::endian::native == std::endian::little) {
-    // Eight pixels are 24 bytes, three 64-bit words. With c = B | G << 8 | R << 16 the bytes in
-    // memory order are B G R B G R B G | R B G R B G R B | G R B G R B G R, so on a little-endian
-    // machine the words are c | c << 24 | c << 48, c >> 16 | c << 8 | c << 32 | c << 56 and
-    // c >> 8 | c << 16 | c << 40 (bits shifted past the top fall away).
-    const std::uint64_t c = px.B | std::uint64_t{px.G} << 8 | std::uint64_t{px.R} << 16;
-    const std::uint64_t w[3] = {c | c << 24 | c << 48, c >> 16 | c << 8 | c << 32 | c << 56, c >> 8 | c << 16 | c << 40};
-    for (; count >= 8; count -= 8, p += 24) std::memcpy(p, w, 24);
-  }
-  for (; count > 0; --count, p += 3) StoreRGB24(p, px);
 }
 
 // Fills a device rectangle, limited to the context's clip, with an RGB colour.

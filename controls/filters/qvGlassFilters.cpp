@@ -19,18 +19,60 @@ using namespace detail;
 
 namespace {
 
-// One row of the shadow blend, the mask in another bitmap than the pixels: keep(p, c, w) with w
-// the mask pixel's red byte.
-QV_SWEEP_TARGETS void BlendRow(std::uint8_t* __restrict APx, const std::uint8_t* __restrict AMask, int AColumns,
-                               TRGB24 AColour) {
+// A block of the shadow blend, the mask's block beside it: keep(p, c, w) per byte with w the
+// mask pixel's red byte, which a grey mask (AGrey) has in each of its bytes. A mask block all
+// white (every byte 255) takes the white step instead, which is keep(p, c, 255) (KeepWhite):
+// much of a caption's mask is white.
+template <bool AGrey>
+QV_KERNEL TBlock BlendBlock(const TBlock& APx, const TBlock& AMask, const TBlock& AColour) {
+  if (AllWhite(AMask)) return KeepWhiteBlock(APx, AColour);
+  if constexpr (AGrey) return KeepBlock(APx, AMask, AColour);
+  else return KeepBlock(APx, SpreadRed(AMask), AColour);
+}
+
+// The shadow blend's rows, the mask in another bitmap than the pixels: row y of APx with row y
+// of AMask, both AColumns pixels wide. The rows are walked here, inside the processor's build.
+template <bool AGrey>
+QV_KERNEL void BlendRowsOf(const TRows& APx, const TRows& AMask, TRGB24 AColour) {
   const TBlock colour = ColourBlock(AColour);
-  ForEachBlock(
-      AColumns,
-      [&](int x) { return KeepBlock(LoadBlock(APx + 3 * x), SpreadGrey(PickRed(LoadBlock(AMask + 3 * x))), colour); },
-      [&](int x, const TBlock& b) { StoreBlock(APx + 3 * x, b); },
-      [&](int n) {
-        StorePartial(APx, 3 * n, KeepBlock(LoadPartial(APx, 3 * n), SpreadGrey(PickRed(LoadPartial(AMask, 3 * n))), colour));
-      });
+  for (int y = 0; y < APx.Height; ++y) {
+    std::uint8_t* const px = APx.Row(y);
+    const std::uint8_t* const m = AMask.Row(y);
+    ForEachBlock(
+        APx.Width, [&](int x) { return BlendBlock<AGrey>(LoadBlock(px + 3 * x), LoadBlock(m + 3 * x), colour); },
+        [&](int x, const TBlock& b) { StoreBlock(px + 3 * x, b); },
+        [&](int n) {
+          StorePartial(px, 3 * n, BlendBlock<AGrey>(LoadPartial(px, 3 * n), LoadPartial(m, 3 * n), colour));
+        });
+  }
+}
+
+QV_SWEEP_TARGETS_V4 void BlendRows(const TRows& APx, const TRows& AMask, TRGB24 AColour) {
+  BlendRowsOf<false>(APx, AMask, AColour);
+}
+
+QV_SWEEP_TARGETS_V4 void BlendGreyRows(const TRows& APx, const TRows& AMask, TRGB24 AColour) {
+  BlendRowsOf<true>(APx, AMask, AColour);
+}
+
+// Whether every pixel of ARows is grey: each block against its pixels' first bytes spread over
+// their three (SpreadFirst), the differences gathered in one vector.
+QV_SWEEP_TARGETS bool GreyRows(const TRows& ARows) {
+  TVec16 diff = {};
+  const auto gather = [&](const TBlock& b) {
+    const TBlock first = SpreadFirst(b);
+    diff |= (b.V[0] ^ first.V[0]) | (b.V[1] ^ first.V[1]) | (b.V[2] ^ first.V[2]);
+    return b;
+  };
+  for (int y = 0; y < ARows.Height; ++y) {
+    const std::uint8_t* const px = ARows.Row(y);
+    ForEachBlock(
+        ARows.Width, [&](int x) { return gather(LoadBlock(px + 3 * x)); }, [](int, const TBlock&) {},
+        [&](int n) { gather(LoadPartial(px, 3 * n)); });
+  }
+  std::uint64_t w[2];
+  std::memcpy(w, &diff, sizeof w);
+  return (w[0] | w[1]) == 0;
 }
 
 // The white step, keep(p, c, 255) as in KeepWhite, on every pixel of ARows.
@@ -45,13 +87,29 @@ QV_SWEEP_TARGETS void WhiteRows(const TRows& ARows, TRGB24 AColour) {
   }
 }
 
-// One row of the tint: move(p, c, w) on AColumns pixels, 0 <= w <= 255, as in MoveBlock.
-QV_SWEEP_TARGETS void TintRow(std::uint8_t* __restrict APx, int AColumns, TRGB24 AColour, std::uint16_t w) {
+// Rows of the tint: move(p, c, w) on every pixel of ARows, row y's weight AWeight(y),
+// 0 <= w <= 255, as in MoveBlock. The rows are walked here, inside the processor's build.
+template <class FWeight>
+QV_KERNEL void TintRowsOf(const TRows& ARows, TRGB24 AColour, FWeight AWeight) {
   const TBlock colour = ColourBlock(AColour);
-  ForEachBlock(
-      AColumns, [&](int x) { return MoveBlock(LoadBlock(APx + 3 * x), colour, w); },
-      [&](int x, const TBlock& b) { StoreBlock(APx + 3 * x, b); },
-      [&](int n) { StorePartial(APx, 3 * n, MoveBlock(LoadPartial(APx, 3 * n), colour, w)); });
+  for (int y = 0; y < ARows.Height; ++y) {
+    std::uint8_t* const px = ARows.Row(y);
+    const std::uint16_t w = AWeight(y);
+    ForEachBlock(
+        ARows.Width, [&](int x) { return MoveBlock(LoadBlock(px + 3 * x), colour, w); },
+        [&](int x, const TBlock& b) { StoreBlock(px + 3 * x, b); },
+        [&](int n) { StorePartial(px, 3 * n, MoveBlock(LoadPartial(px, 3 * n), colour, w)); });
+  }
+}
+
+// The gloss band's rows: weight AFirst - y * AStep on row y (the caller keeps it in 0 .. 255).
+QV_SWEEP_TARGETS_V4 void TintBand(const TRows& ARows, TRGB24 AColour, std::int32_t AFirst, std::int32_t AStep) {
+  TintRowsOf(ARows, AColour, [&](int y) { return static_cast<std::uint16_t>(AFirst - y * AStep); });
+}
+
+// Rows of one weight.
+QV_SWEEP_TARGETS_V4 void TintLevel(const TRows& ARows, TRGB24 AColour, std::uint16_t w) {
+  TintRowsOf(ARows, AColour, [&](int) { return w; });
 }
 
 // The mirror of a row of AWidth pixels: pixel W - 1 - x takes pixel x wherever x < W - 1 - x,
@@ -84,102 +142,147 @@ QV_KERNEL TVec16 GlowWeights(const std::int32_t* q, int x) {
   return Load16(w);
 }
 
-// One row of the focus glow on the left half's APadded >= AHalf columns (a multiple of 16; the
-// columns past the half have steps 0): each column's weight d = 255 - q (as a byte), then every
-// column's q moved on to the next row, then the half blended with keep(p, c, d) and mirrored
-// onto the right half (pixel W - 1 - x takes pixel x). The column values are of type T: 16 bits
-// hold them while 2 * Height does (rem + RStep < 2 * Height), 32 bits always.
-// The weights are taken first, block by block at the places the blend reads them (AWeights),
-// and only then are the q moved on: a load that reads across two stores made just before
-// stalls, and these loads come long after the stores of the row before.
+// The glow's weights row by row: d = 255 - q for the Padded >= Half columns of the left half (a
+// multiple of 16; the columns past the half have steps 0), each weight as the three bytes of its
+// pixel, so a row of weights is laid out as a row of pixels. The column values are of type T: 16
+// bits hold them while 2 * Height does (rem + RStep < 2 * Height), 32 bits always.
+template <class T>
+class TGlowWeightRows {
+ public:
+  TGlowWeightRows(int AHalf, int AHeight, std::uint8_t AAmount)
+      : FPadded((AHalf + kBlockPixels - 1) / kBlockPixels * kBlockPixels), FHeight(static_cast<T>(AHeight)) {
+    // The column arrays (scratch memory); every entry is set below.
+    FQStep = Scratch<T, TGlowWeightRows>(4 * static_cast<std::size_t>(FPadded));
+    FRStep = FQStep + FPadded;
+    FQ = FRStep + FPadded;
+    FRem = FQ + FPadded;
+    // Wx = MulDiv(AAmount, x, Half), rounded to the nearest with an exact half upward:
+    // floor((2 * AAmount * x + Half) / (2 * Half)), kept as a quotient and remainder that grow by
+    // 2 * AAmount per column; then Wx div Height and Wx mod Height, which grow with Wx. No
+    // division per column.
+    const int den = 2 * AHalf, num = 2 * AAmount;
+    const int numQ = num / den, numR = num % den;
+    int wx = AHalf / den, wxRem = AHalf % den;
+    int wq = 0, wr = 0, counted = 0;  // wq * Height + wr = counted
+    for (int x = 0; x < FPadded; ++x) {
+      if (x < AHalf) {
+        wr += wx - counted;
+        counted = wx;
+        while (wr >= AHeight) wr -= AHeight, ++wq;
+        FQStep[x] = static_cast<T>(wq);
+        FRStep[x] = static_cast<T>(wr);
+      } else {
+        FQStep[x] = FRStep[x] = 0;
+      }
+      FQ[x] = FRem[x] = 0;
+      wx += numQ;
+      wxRem += numR;
+      if (wxRem >= den) wxRem -= den, ++wx;
+    }
+  }
+
+  // The weights of the next row (row 0 first) into AOut[0 .. 3 * Padded).
+  // The weights are taken first, and only then are the q moved on to the next row: a load that
+  // reads across two stores made just before stalls, and these loads come long after the stores
+  // of the row before.
+  QV_KERNEL void Next(std::uint8_t* __restrict AOut) {
+    for (int x = 0; x < FPadded; x += kBlockPixels) StoreBlock(AOut + 3 * x, SpreadGrey(GlowWeights(FQ, x)));
+    for (int i = 0; i < FPadded; i += kBlockPixels)
+      for (int j = i; j < i + kBlockPixels; ++j) {
+        // q * Height + rem grows by Wx = QStep * Height + RStep; a remainder that reaches Height
+        // carries one into q
+        FQ[j] = static_cast<T>(FQ[j] + FQStep[j]);
+        FRem[j] = static_cast<T>(FRem[j] + FRStep[j]);
+        const T carry = FRem[j] >= FHeight ? 1 : 0;
+        FRem[j] = static_cast<T>(FRem[j] - carry * FHeight);
+        FQ[j] = static_cast<T>(FQ[j] + carry);
+      }
+  }
+
+ private:
+  int FPadded;
+  T FHeight;
+  T* FQStep;
+  T* FRStep;
+  T* FQ;
+  T* FRem;
+};
+
+// One row of the focus glow: the left half's AHalf pixels blended with keep(p, c, d), the weights
+// d as pixels in AWeights, and mirrored onto the right half (pixel W - 1 - x takes pixel x).
 // A block x .. x + 15 of the half lands reversed on W - 16 - x .. W - 1 - x, right of the half
 // but for the middle pixel of an odd width, which lands on itself; it is made from the row as it
 // was (ForEachBlock), and no later block reads what it stores. A half under 16 pixels goes as
 // one short block, and its mirror as one more.
-template <class T>
-QV_KERNEL void GlowRow(std::uint8_t* __restrict ALine, int AWidth, std::uint8_t* __restrict AWeights,
-                       const T* __restrict AQStep, const T* __restrict ARStep, T* __restrict AQ, T* __restrict ARem,
-                       int AHalf, int APadded, T AHeight, const TBlock& AColour) {
-  if (AHalf < kBlockPixels) {
-    Store16(AWeights, GlowWeights(AQ, 0));  // APadded is 16: all 16 columns have values
-  } else {
-    for (int x = 0; x < AHalf; x += kBlockPixels) {
-      const int at = std::min(x, AHalf - kBlockPixels);
-      Store16(AWeights + at, GlowWeights(AQ, at));
-    }
-  }
-  for (int i = 0; i < APadded; i += kBlockPixels)
-    for (int j = i; j < i + kBlockPixels; ++j) {
-      // q * Height + rem grows by Wx = QStep * Height + RStep; a remainder that reaches Height
-      // carries one into q
-      AQ[j] = static_cast<T>(AQ[j] + AQStep[j]);
-      ARem[j] = static_cast<T>(ARem[j] + ARStep[j]);
-      const T carry = ARem[j] >= AHeight ? 1 : 0;
-      ARem[j] = static_cast<T>(ARem[j] - carry * AHeight);
-      AQ[j] = static_cast<T>(AQ[j] + carry);
-    }
+QV_KERNEL void GlowRow(std::uint8_t* __restrict ALine, int AWidth, const std::uint8_t* __restrict AWeights, int AHalf,
+                       const TBlock& AColour) {
   ForEachBlock(
-      AHalf, [&](int x) { return KeepBlock(LoadBlock(ALine + 3 * x), SpreadGrey(Load16(AWeights + x)), AColour); },
+      AHalf, [&](int x) { return KeepBlock(LoadBlock(ALine + 3 * x), LoadBlock(AWeights + 3 * x), AColour); },
       [&](int x, const TBlock& b) {
         StoreBlock(ALine + 3 * x, b);
         StoreBlock(ALine + 3 * (AWidth - kBlockPixels - x), ReversePixels(b));
       },
       [&](int n) {
-        StorePartial(ALine, 3 * n, KeepBlock(LoadPartial(ALine, 3 * n), SpreadGrey(Load16(AWeights)), AColour));
+        StorePartial(ALine, 3 * n, KeepBlock(LoadPartial(ALine, 3 * n), LoadBlock(AWeights), AColour));
         MirrorRow(ALine, AWidth);
       });
 }
 
-// The glow's scratch memory (Scratch): the column arrays and the weights.
-struct TGlowScratch;
+// The weights of the last glow a thread drew, for its size and amount, while they take at most
+// kMaxKeptGlowBytes: only the focused button glows, so its next paint finds them as they are.
+constexpr std::size_t kMaxKeptGlowBytes = std::size_t{1} << 16;
 
-// The glow's rows, the column values of type T.
+struct TKeptGlow {
+  int Width = 0, Height = 0, Amount = -1;  // Amount -1: nothing kept
+  std::vector<std::uint8_t> Weights;
+};
+
+TKeptGlow& ThreadKeptGlow() {
+  thread_local TKeptGlow kept;
+  return kept;
+}
+
+// The glow's rows, the column values of type T. The weights come from the kept ones when they
+// are of this size and amount; otherwise they are made row by row, into the kept ones when they
+// fit there and else into one row of scratch memory.
 template <class T>
 QV_KERNEL void GlowRows(const TRows& ARows, std::uint8_t AAmount, TRGB24 AColour) {
   const int width = ARows.Width, height = ARows.Height;
   // Half = (Width shr 1) + (Width and 1): half the width, rounded up.
   const int half = (width >> 1) + (width & 1);
-  const int padded = (half + kBlockPixels - 1) / kBlockPixels * kBlockPixels;
-  // The column arrays (scratch memory); every entry is set below.
-  T* const qStep = Scratch<T, TGlowScratch>(4 * static_cast<std::size_t>(padded));
-  std::uint8_t* const weights = Scratch<std::uint8_t, TGlowScratch>(static_cast<std::size_t>(padded));
-  T* const rStep = qStep + padded;
-  T* const q = rStep + padded;
-  T* const rem = q + padded;
-  // Wx = MulDiv(AAmount, x, Half), rounded to the nearest with an exact half upward:
-  // floor((2 * AAmount * x + Half) / (2 * Half)), kept as a quotient and remainder that grow by
-  // 2 * AAmount per column; then Wx div Height and Wx mod Height, which grow with Wx. No
-  // division per column.
-  const int den = 2 * half, num = 2 * AAmount;
-  const int numQ = num / den, numR = num % den;
-  int wx = half / den, wxRem = half % den;
-  int wq = 0, wr = 0, counted = 0;  // wq * Height + wr = counted
-  for (int x = 0; x < padded; ++x) {
-    if (x < half) {
-      wr += wx - counted;
-      counted = wx;
-      while (wr >= height) wr -= height, ++wq;
-      qStep[x] = static_cast<T>(wq);
-      rStep[x] = static_cast<T>(wr);
-    } else {
-      qStep[x] = rStep[x] = 0;
-    }
-    q[x] = rem[x] = 0;
-    wx += numQ;
-    wxRem += numR;
-    if (wxRem >= den) wxRem -= den, ++wx;
-  }
+  const auto rowBytes = 3 * static_cast<std::size_t>((half + kBlockPixels - 1) / kBlockPixels * kBlockPixels);
   const TBlock colour = ColourBlock(AColour);
-  for (int y = 0; y < height; ++y)
-    GlowRow<T>(ARows.Row(y), width, weights, qStep, rStep, q, rem, half, padded, static_cast<T>(height),
-               colour);
+  TKeptGlow& kept = ThreadKeptGlow();
+  const bool fits = rowBytes * static_cast<std::size_t>(height) <= kMaxKeptGlowBytes;
+  if (fits && kept.Width == width && kept.Height == height && kept.Amount == AAmount) {
+    for (int y = 0; y < height; ++y) GlowRow(ARows.Row(y), width, kept.Weights.data() + y * rowBytes, half, colour);
+    return;
+  }
+  TGlowWeightRows<T> weights(half, height, AAmount);
+  if (fits) {
+    kept.Amount = -1;  // made again below: no half-made weights are ever taken as they are
+    kept.Weights.resize(rowBytes * static_cast<std::size_t>(height));
+    for (int y = 0; y < height; ++y) {
+      std::uint8_t* const row = kept.Weights.data() + y * rowBytes;
+      weights.Next(row);
+      GlowRow(ARows.Row(y), width, row, half, colour);
+    }
+    kept.Width = width, kept.Height = height, kept.Amount = AAmount;
+    return;
+  }
+  struct TRowTag;
+  std::uint8_t* const row = Scratch<std::uint8_t, TRowTag>(rowBytes);
+  for (int y = 0; y < height; ++y) {
+    weights.Next(row);
+    GlowRow(ARows.Row(y), width, row, half, colour);
+  }
 }
 
-QV_SWEEP_TARGETS void GlowNarrow(const TRows& ARows, std::uint8_t AAmount, TRGB24 AColour) {
+QV_SWEEP_TARGETS_V4 void GlowNarrow(const TRows& ARows, std::uint8_t AAmount, TRGB24 AColour) {
   GlowRows<std::uint16_t>(ARows, AAmount, AColour);
 }
 
-QV_SWEEP_TARGETS void GlowWide(const TRows& ARows, std::uint8_t AAmount, TRGB24 AColour) {
+QV_SWEEP_TARGETS_V4 void GlowWide(const TRows& ARows, std::uint8_t AAmount, TRGB24 AColour) {
   GlowRows<std::int32_t>(ARows, AAmount, AColour);
 }
 
@@ -229,16 +332,17 @@ void TintRectGlossy(TBitmap* ABitmap, const TRect& ARect, TColor AColor, std::ui
     // Step = (176 - ALevel) div N, truncating toward zero; negative when ALevel is above 176.
     const std::int64_t step = (176 - static_cast<std::int64_t>(ALevel)) / bandRows;
     // w = 176 - (y - Top) * Step on row y; it stays between 176 and ALevel over the band.
-    auto w = static_cast<std::int32_t>(176 - (y0 - static_cast<std::int64_t>(ARect.Top)) * step);
+    const auto w = static_cast<std::int32_t>(176 - (y0 - static_cast<std::int64_t>(ARect.Top)) * step);
     const int yEnd = static_cast<int>(std::min<std::int64_t>(bandEnd, y1));
-    for (int y = y0; y < yEnd; ++y, w -= static_cast<std::int32_t>(step))
-      TintRow(rows.Row(y) + 3 * static_cast<std::ptrdiff_t>(x0), columns, colour, static_cast<std::uint16_t>(w));
+    TintBand(TRows{rows.Row(y0) + 3 * static_cast<std::ptrdiff_t>(x0), rows.Step, columns, yEnd - y0}, colour, w,
+             static_cast<std::int32_t>(step));
   }
 
   // Below the band every row takes move(p, c, ALevel).
   const int yTable = static_cast<int>(std::max<std::int64_t>(y0, bandRows > 0 ? bandEnd : y0));
-  for (int y = yTable; y < y1; ++y)
-    TintRow(rows.Row(y) + 3 * static_cast<std::ptrdiff_t>(x0), columns, colour, ALevel);
+  if (yTable < y1)
+    TintLevel(TRows{rows.Row(yTable) + 3 * static_cast<std::ptrdiff_t>(x0), rows.Step, columns, y1 - yTable}, colour,
+              ALevel);
 }
 
 void FocusGlow(TBitmap* ABitmap, std::uint8_t AAmount, TColor AColor) {
@@ -262,8 +366,14 @@ void WhiteMask(TBitmap* AMask) {
   std::memset(rows.Base, kWhiteByte, static_cast<std::size_t>(rows.Step) * rowsAfterFirst + bytes);
 }
 
-void BlendMaskIn(TBitmap* ADest, TBitmap* AMask, int ADestX, int ADestY, const TRect& AArea, TRGB24 AColor) {
-  BlendMask(ADest, AMask, ADestX, ADestY, AColor);
+bool GreyBitmap(TBitmap* ABitmap) {
+  TRows rows;
+  return GetRows(ABitmap, rows) && GreyRows(rows);
+}
+
+void BlendMaskIn(TBitmap* ADest, TBitmap* AMask, int ADestX, int ADestY, const TRect& AArea, TRGB24 AColor,
+                 bool AGrey) {
+  BlendMask(ADest, AMask, ADestX, ADestY, AColor, AGrey);
   TRows dst, mask;
   if (!GetRows(ADest, dst)) return;
   // The area clipped to ADest: columns x0 .. x1 - 1, rows y0 .. y1 - 1.
@@ -291,7 +401,7 @@ void BlendMaskIn(TBitmap* ADest, TBitmap* AMask, int ADestX, int ADestY, const T
   white(mx1, my0, x1, my1);
 }
 
-void BlendMask(TBitmap* ADest, TBitmap* AMask, int ADestX, int ADestY, TRGB24 AColor) {
+void BlendMask(TBitmap* ADest, TBitmap* AMask, int ADestX, int ADestY, TRGB24 AColor, bool AGrey) {
   TRows dst, mask;
   if (!GetRows(ADest, dst) || !GetRows(AMask, mask)) return;
   // Mask column mx lands on column ADestX + mx; keep 0 <= ADestX + mx < dest width. Same for rows.
@@ -304,14 +414,19 @@ void BlendMask(TBitmap* ADest, TBitmap* AMask, int ADestX, int ADestY, TRGB24 AC
   // Now 0 <= mx0 < mx1 <= mask width and 0 <= ADestX + mx0 < dest width, and the same for rows.
   const auto columns = static_cast<int>(mx1 - mx0);
   const std::int32_t cB = AColor.B, cG = AColor.G, cR = AColor.R;
+  const TRows pxRows{dst.Row(static_cast<int>(ADestY + my0)) + 3 * static_cast<std::ptrdiff_t>(ADestX + mx0), dst.Step,
+                     columns, static_cast<int>(my1 - my0)};
+  const TRows maskRows{mask.Row(static_cast<int>(my0)) + 3 * static_cast<std::ptrdiff_t>(mx0), mask.Step, columns,
+                       static_cast<int>(my1 - my0)};
+  if (ADest != AMask) {
+    if (AGrey) BlendGreyRows(pxRows, maskRows, AColor);
+    else BlendRows(pxRows, maskRows, AColor);
+    return;
+  }
 
-  for (auto my = static_cast<int>(my0); my < my1; ++my) {
-    const std::uint8_t* m = mask.Row(my) + 3 * static_cast<std::ptrdiff_t>(mx0);
-    std::uint8_t* px = dst.Row(static_cast<int>(ADestY + my)) + 3 * static_cast<std::ptrdiff_t>(ADestX + mx0);
-    if (ADest != AMask) {
-      BlendRow(px, m, columns, AColor);
-      continue;
-    }
+  for (int y = 0; y < pxRows.Height; ++y) {
+    const std::uint8_t* m = maskRows.Row(y);
+    std::uint8_t* px = pxRows.Row(y);
     for (int x = 0; x < columns; ++x, px += 3, m += 3) {
       const std::int32_t w = m[2];  // the grey level: the mask pixel's red byte
       px[0] = static_cast<std::uint8_t>(KeepStep(px[0], cB, w));

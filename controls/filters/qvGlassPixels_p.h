@@ -67,6 +67,25 @@ QV_KERNEL TBlock KeepWhiteBlock(const TBlock& p, const TBlock& c) {
   return TBlock{{KeepWhite(p.V[0], c.V[0]), KeepWhite(p.V[1], c.V[1]), KeepWhite(p.V[2], c.V[2])}};
 }
 
+// Every byte of the block is 255 (a white mask block): the AND of its three vectors is all
+// ones.
+QV_KERNEL bool AllWhite(const TBlock& b) {
+  const TVec16 all = b.V[0] & b.V[1] & b.V[2];
+  std::uint64_t w[2];
+  std::memcpy(w, &all, sizeof w);
+  return (w[0] & w[1]) == ~std::uint64_t{0};
+}
+
+// Bytes 3i + k = byte 3i + 2 for i < 16, k < 3: each pixel's red byte becomes its three. An
+// index of the shuffles of V[0] and V[1] is the byte's place in the block, of V[1] and V[2] that
+// less 16, of V[2] alone that less 32.
+QV_KERNEL TBlock SpreadRed(const TBlock& b) {
+  const TVec16 a0 = b.V[0], a1 = b.V[1], a2 = b.V[2];
+  return TBlock{{__builtin_shufflevector(a0, a1, 2, 2, 2, 5, 5, 5, 8, 8, 8, 11, 11, 11, 14, 14, 14, 17),
+                 __builtin_shufflevector(a1, a2, 1, 1, 4, 4, 4, 7, 7, 7, 10, 10, 10, 13, 13, 13, 16, 16),
+                 __builtin_shufflevector(a2, a2, 0, 3, 3, 3, 6, 6, 6, 9, 9, 9, 12, 12, 12, 15, 15, 15)}};
+}
+
 // The step against keep's own formula for every p and c; 2^16 added before the shift keeps its
 // operand non-negative, so >> 8 floors, and the 2^8 it adds to the quotient is taken off again.
 constexpr bool KeepWhiteHolds() {

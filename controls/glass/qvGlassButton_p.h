@@ -29,6 +29,7 @@ class QV_EXPORT TGlassShadows {
 
   TBitmap Content, Arrow;
   std::string ContentKey, ArrowKey;  // empty: not made
+  bool ContentGrey = false, ArrowGrey = false;  // the made mask is grey (GreyBitmap)
 
  private:
   friend struct TKeptShadows;
@@ -99,7 +100,8 @@ QV_EXPORT void FinishGlassFaceState(TGlassFaceState& AState, bool AArrow, bool A
 
 // Composes the face on AFace, a 24-bit bitmap of the state's size that already holds what lies
 // under the button: the focus glow, the tints, the rings, the separator and the bevels, then the
-// content with its shadow (qvGlassFace.cpp, qvGlassContent.cpp).
+// content with its shadow (qvGlassFace.cpp, qvGlassContent.cpp). The filters and the frame write
+// into the bitmap's rows, whatever clip its canvas has; the content draws through the canvas.
 QV_EXPORT void ComposeGlassFace(TBitmap& AFace, const TGlassFaceState& AState);
 
 // The content stages of ComposeGlassFace: the arrow section's arrow, and the image, the caption

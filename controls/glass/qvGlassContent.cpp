@@ -51,9 +51,14 @@ TBitmap& PrepareMask(TBitmap& mask, int w, int h) {
 bool MaskFits(int w, int h) { return w >= 1 && h >= 2; }
 
 // What a mask is drawn from, as bytes: each value appended as it lies in memory, a text with its
-// length first. Two masks with the same key have the same pixels.
+// length first. Two masks with the same key have the same pixels. The bytes are built in this
+// thread's buffer for the arrow's mask or the content's, which keeps its room from paint to paint.
 class TMaskKey {
  public:
+  explicit TMaskKey(bool AArrow) : FBytes(Buffer(AArrow)) { FBytes.clear(); }
+  TMaskKey(const TMaskKey&) = delete;
+  TMaskKey& operator=(const TMaskKey&) = delete;
+
   template <typename T>
   TMaskKey& operator<<(const T& AValue) {
     static_assert(std::is_trivially_copyable_v<T>);
@@ -68,7 +73,11 @@ class TMaskKey {
   const std::string& Bytes() const { return FBytes; }
 
  private:
-  std::string FBytes;
+  static std::string& Buffer(bool AArrow) {
+    thread_local std::string arrow, content;
+    return AArrow ? arrow : content;
+  }
+  std::string& FBytes;
 };
 
 }  // namespace
@@ -149,8 +158,20 @@ TBitmap& MaskToUse(TGlassShadows* AShadows, bool AArrow, const std::string& AKey
   return mask;
 }
 
-void KeepKey(TGlassShadows* AShadows, bool AArrow, const std::string& AKey) {
-  if (AShadows) (AArrow ? AShadows->ArrowKey : AShadows->ContentKey) = AKey;
+// A mask just drawn is kept with its key and whether it is grey, which lets the blend take its
+// bytes as the weights; a mask for this paint only is looked at for this paint.
+bool KeepKey(TGlassShadows* AShadows, bool AArrow, const std::string& AKey, TBitmap& AMask) {
+  const bool grey = GreyBitmap(&AMask);
+  if (AShadows) {
+    (AArrow ? AShadows->ArrowKey : AShadows->ContentKey) = AKey;
+    (AArrow ? AShadows->ArrowGrey : AShadows->ContentGrey) = grey;
+  }
+  return grey;
+}
+
+// Whether the mask in use is grey: a kept one as it was found when it was drawn.
+bool KeptGrey(const TGlassShadows* AShadows, bool AArrow) {
+  return AShadows && (AArrow ? AShadows->ArrowGrey : AShadows->ContentGrey);
 }
 
 // Rows First .. First + Count - 1 of a mask.
@@ -204,19 +225,20 @@ void DrawGlassArrow(TBitmap& AFace, const TGlassFaceState& AState, bool APressed
     // the rows its shadow can reach; the rest of the strip blends as white mask pixels.
     const int s = AState.ShadowStyle == ssDrop ? 1 : 0;
     const TRowSpan rows = ArrowShadowRows(arrow.Y + s, maskHeight, AState.BlurLevel);
-    TMaskKey key;
+    TMaskKey key(true);
     key << rows.Count << (arrow.Y + s - rows.First) << s << AState.BlurLevel;
     bool draw = true;
     TBitmap& mask = MaskToUse(AState.Shadows, true, key.Bytes(), kArrowMaskWidth, rows.Count, draw);
+    bool grey = !draw && KeptGrey(AState.Shadows, true);
     if (draw) {
       PrepareMask(mask, kArrowMaskWidth, rows.Count);
       DrawArrowGlyph(mask.Canvas(), kArrowMaskGlyphX + s, arrow.Y + s - rows.First);
       BlurBitmap(&mask, AState.BlurLevel, kShadowBlurPasses);
-      KeepKey(AState.Shadows, true, key.Bytes());
+      grey = KeepKey(AState.Shadows, true, key.Bytes(), mask);
     }
     const int x = W - kArrowMaskWidth + o;
     BlendMaskIn(&AFace, &mask, x, o + rows.First, TRect{x, o, x + kArrowMaskWidth, o + maskHeight},
-                AState.GlowColor);
+                AState.GlowColor, grey);
   }
   TCanvas& c = AFace.Canvas();
   c.Pen().SetColor(c.Font().Color());
@@ -235,7 +257,7 @@ void DrawGlassContent(TBitmap& AFace, const TGlassFaceState& AState, bool APress
     // An index beyond the list draws no image (and would find the kept silhouette of another).
     const bool listImage = images && AState.ImageIndex >= 0 && AState.ImageIndex < images->Count();
     const TCoverageImage* coverage = images ? nullptr : AState.Coverage;
-    TMaskKey key;
+    TMaskKey key(false);
     key << maskWidth << maskHeight << s << AState.BlurLevel << text << AState.Underline << AWithArrow;
     key.Text(caption);
     if (AState.Font) key.Text(AState.Font->Name()).Text(AState.Font->Features()) << AState.Font->Height() << AState.Font->Style();
@@ -244,6 +266,7 @@ void DrawGlassContent(TBitmap& AFace, const TGlassFaceState& AState, bool APress
     if (coverage) key << coverage->Key << coverage->Width << coverage->Height << glyph;
     bool draw = true;
     TBitmap& mask = MaskToUse(AState.Shadows, false, key.Bytes(), maskWidth, maskHeight, draw);
+    bool grey = !draw && KeptGrey(AState.Shadows, false);
     if (draw) {
       PrepareMask(mask, maskWidth, maskHeight);
       TCanvas& m = mask.Canvas();
@@ -269,9 +292,9 @@ void DrawGlassContent(TBitmap& AFace, const TGlassFaceState& AState, bool APress
         DrawArrowGlyph(m, arrow.X + s, arrow.Y + s);
       }
       BlurBitmap(&mask, AState.BlurLevel, kShadowBlurPasses);
-      KeepKey(AState.Shadows, false, key.Bytes());
+      grey = KeepKey(AState.Shadows, false, key.Bytes(), mask);
     }
-    BlendMask(&AFace, &mask, o, o, AState.GlowColor);
+    BlendMask(&AFace, &mask, o, o, AState.GlowColor, grey);
   }
   TCanvas& c = AFace.Canvas();
   if (images) images->Draw(c, glyph.X + o, glyph.Y + o, AState.ImageIndex, true);

@@ -1,12 +1,16 @@
 // The glass button's face: the parent's background, the focus glow, the tint, the frame with
 // its rounded corners, the duo separator and the bevels, then the content, copied to the
 // window in one block.
+#include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <new>
 
 #include <QvControls/qvGlassButton.h>
 
+#include "pixel_blocks_p.h"
 #include "qvGlassButton_p.h"
 
 namespace qv {
@@ -28,49 +32,107 @@ class TSavedDC {
   int FSaved;
 };
 
+// The face's pixels, written straight into its rows as the filters write them. The frame's
+// lines are the pixels the canvas draws for them, one pixel wide with each segment's end point
+// left out: every segment here is a row, a column or a diagonal of slope one, along which the
+// canvas's line steps one pixel on each moving axis per pixel. Pixels off the bitmap are left out.
+class TFacePixels {
+ public:
+  explicit TFacePixels(TBitmap& AFace) { FValid = GetRows(&AFace, FRows); }
+
+  bool Valid() const { return FValid; }
+
+  // The pixel at (x, y), on the bitmap, as an RGB colour.
+  TColor At(int x, int y) const {
+    const std::uint8_t* p = Px(x, y);
+    return RGB(p[2], p[1], p[0]);
+  }
+
+  bool Inside(int x, int y) const { return x >= 0 && y >= 0 && x < FRows.Width && y < FRows.Height; }
+
+  void Set(int x, int y, TRGB24 c) {
+    if (Inside(x, y)) StoreRGB24(Px(x, y), c);
+  }
+
+  // From a to b, b left out: n = max(|dx|, |dy|) pixels, pixel i at a + i * (sign dx, sign dy).
+  // When the first and the last pixel are on the bitmap, so are those between them.
+  void Line(TPoint a, TPoint b, TRGB24 c) {
+    const int dx = b.X - a.X, dy = b.Y - a.Y;
+    const int sx = (dx > 0) - (dx < 0), sy = (dy > 0) - (dy < 0);
+    const int n = std::max(dx * sx, dy * sy);
+    if (n == 0) return;
+    if (!Inside(a.X, a.Y) || !Inside(a.X + (n - 1) * sx, a.Y + (n - 1) * sy)) {
+      for (int i = 0; i < n; ++i) Set(a.X + i * sx, a.Y + i * sy, c);
+      return;
+    }
+    std::uint8_t* p = Px(a.X, a.Y);
+    if (sy == 0) {
+      // A row: the same pixels as one run from its left end on.
+      detail::StoreRun(sx > 0 ? p : p - 3 * static_cast<std::ptrdiff_t>(n - 1), n, c);
+      return;
+    }
+    const std::ptrdiff_t step = 3 * sx + FRows.Step * sy;
+    for (int i = 0; i < n; ++i, p += step) StoreRGB24(p, c);
+  }
+
+  void Polyline(std::initializer_list<TPoint> APoints, TRGB24 c) {
+    const TPoint* p = APoints.begin();
+    for (std::size_t k = 1; k < APoints.size(); ++k) Line(p[k - 1], p[k], c);
+  }
+
+ private:
+  std::uint8_t* Px(int x, int y) const { return FRows.Row(y) + 3 * static_cast<std::ptrdiff_t>(x); }
+  detail::TRows FRows;
+  bool FValid = false;
+};
+
+// MixColors(a, b, 50) of two RGB colours: per channel b + floor((a - b) * 128 / 256), which is
+// floor((a + b) / 2).
+TColor Mix50(TColor a, TColor b) {
+  return ((a & 0xFEFEFE) >> 1) + ((b & 0xFEFEFE) >> 1) + (a & b & 0x010101);
+}
+
 // The frame's colour follows what lies under the four corners: a fixed tree of floor averages
 // (its shape matters because every step floors), then averaged with the frame colour.
-TColor CornerColor(TCanvas& c, int W, int H, TColor frame) {
-  const TColor TL = c.Pixel(0, 0), TR = c.Pixel(W - 1, 0), BL = c.Pixel(0, H - 1), BR = c.Pixel(W - 1, H - 1);
-  const TColor a = MixColors(BL, TL, 50), b = MixColors(TL, TR, 50), cc = MixColors(a, b, 50);
-  const TColor d = MixColors(TR, BR, 50), e = MixColors(BL, BR, 50), f = MixColors(d, e, 50);
-  return MixColors(MixColors(cc, f, 50), frame, 50);
+TColor CornerColor(const TFacePixels& f, int W, int H, TColor frame) {
+  const TColor TL = f.At(0, 0), TR = f.At(W - 1, 0), BL = f.At(0, H - 1), BR = f.At(W - 1, H - 1);
+  const TColor a = Mix50(BL, TL), b = Mix50(TL, TR), cc = Mix50(a, b);
+  const TColor d = Mix50(TR, BR), e = Mix50(BL, BR), ff = Mix50(d, e);
+  return MixColors(Mix50(cc, ff), frame, 50);
 }
 
 // The outer ring: the client border with each corner cut by a three-pixel diagonal; then the
 // eight pixels beside the diagonals are averaged with the ring colour (the corners stay).
-void RingPass(TCanvas& c, int W, int H, TColor C) {
-  c.Pen().SetColor(C);
-  const std::array<TPoint, 10> ring{{{0, 2}, {2, 0}, {2, 0}, {W - 3, 0}, {W - 1, 2}, {W - 1, H - 3},
-                                      {W - 3, H - 1}, {2, H - 1}, {0, H - 3}, {0, 2}}};
-  c.Polyline(ring.data(), static_cast<int>(ring.size()));
+// Without ALines only the eight pixels are averaged: a ring drawn again later covers the lines.
+void RingPass(TFacePixels& f, int W, int H, TColor C, bool ALines) {
+  if (ALines)
+    f.Polyline({{0, 2}, {2, 0}, {W - 3, 0}, {W - 1, 2}, {W - 1, H - 3}, {W - 3, H - 1}, {2, H - 1}, {0, H - 3}, {0, 2}},
+               ToRGB24(C));
   const std::array<TPoint, 8> smooth{{{0, 1}, {1, 0}, {W - 1, 1}, {W - 2, 0},
                                       {0, H - 2}, {1, H - 1}, {W - 1, H - 2}, {W - 2, H - 1}}};
-  for (const TPoint& p : smooth) c.SetPixel(p.X, p.Y, MixColors(c.Pixel(p.X, p.Y), C, 50));
+  for (const TPoint& p : smooth) f.Set(p.X, p.Y, ToRGB24(Mix50(f.At(p.X, p.Y), C)));
 }
 
-void InnerRing(TCanvas& c, int W, int H) {
-  const std::array<TPoint, 10> ring{{{1, 2}, {2, 1}, {2, 1}, {W - 3, 1}, {W - 2, 2}, {W - 2, H - 3},
-                                      {W - 3, H - 2}, {2, H - 2}, {1, H - 3}, {1, 2}}};
-  c.Polyline(ring.data(), static_cast<int>(ring.size()));
+void InnerRing(TFacePixels& f, int W, int H, TColor C) {
+  f.Polyline({{1, 2}, {2, 1}, {W - 3, 1}, {W - 2, 2}, {W - 2, H - 3}, {W - 3, H - 2}, {2, H - 2}, {1, H - 3}, {1, 2}},
+             ToRGB24(C));
 }
 
 enum class TBevel { Full, Main, ArrowSection };
 
 // A pressed section: shadow on the left and top, light on the right and bottom.
-void DrawBevel(TCanvas& c, int W, int H, TColor K, TBevel which) {
+void DrawBevel(TFacePixels& f, int W, int H, TColor K, TBevel which) {
   const int sep = W - kSeparatorFromRight, arrowLeft = W - kArrowSectionFromRight;
-  c.Pen().SetColor(MixColors(K, clBlack, 75));
+  const TRGB24 shadow = ToRGB24(MixColors(K, clBlack, 75)), light = ToRGB24(MixColors(K, clWhite, 75));
   switch (which) {
-    case TBevel::Full: c.Polyline({{2, H - 2}, {1, H - 3}, {1, 2}, {2, 1}, {W - 2, 1}}); break;
-    case TBevel::Main: c.Polyline({{2, H - 2}, {1, H - 3}, {1, 2}, {2, 1}, {sep, 1}}); break;
-    case TBevel::ArrowSection: c.Polyline({{arrowLeft, H - 2}, {arrowLeft, 1}, {W - 2, 1}, {W - 2, 1}}); break;
+    case TBevel::Full: f.Polyline({{2, H - 2}, {1, H - 3}, {1, 2}, {2, 1}, {W - 2, 1}}, shadow); break;
+    case TBevel::Main: f.Polyline({{2, H - 2}, {1, H - 3}, {1, 2}, {2, 1}, {sep, 1}}, shadow); break;
+    case TBevel::ArrowSection: f.Polyline({{arrowLeft, H - 2}, {arrowLeft, 1}, {W - 2, 1}}, shadow); break;
   }
-  c.Pen().SetColor(MixColors(K, clWhite, 75));
   switch (which) {
-    case TBevel::Full: c.Polyline({{W - 2, 2}, {W - 2, H - 3}, {W - 3, H - 2}, {2, H - 2}}); break;
-    case TBevel::Main: c.Polyline({{sep - 1, 2}, {sep - 1, H - 3}, {sep - 1, H - 2}, {2, H - 2}}); break;
-    case TBevel::ArrowSection: c.Polyline({{W - 2, 2}, {W - 2, H - 3}, {W - 3, H - 2}, {arrowLeft, H - 2}}); break;
+    case TBevel::Full: f.Polyline({{W - 2, 2}, {W - 2, H - 3}, {W - 3, H - 2}, {2, H - 2}}, light); break;
+    case TBevel::Main: f.Polyline({{sep - 1, 2}, {sep - 1, H - 2}, {2, H - 2}}, light); break;
+    case TBevel::ArrowSection: f.Polyline({{W - 2, 2}, {W - 2, H - 3}, {W - 3, H - 2}, {arrowLeft, H - 2}}, light); break;
   }
 }
 
@@ -159,22 +221,31 @@ void ComposeGlassFace(TBitmap& AFace, const TGlassFaceState& st) {
   // Without a frame the face gets its tints and content but no rings, smoothing or bevels. A
   // duo face without room for two sections is drawn as one: one tint, the full bevel, the
   // content with its arrow in one piece.
-  const bool frame = st.Frame, duo = st.Duo, designing = st.Designing, pressed = st.Pressed;
+  // The frame's pixels are written into the rows; a face without rows has no frame.
+  TFacePixels px(AFace);
+  const bool frame = st.Frame && px.Valid(), duo = st.Duo, designing = st.Designing, pressed = st.Pressed;
   const TRect inside{1, 1, W - 1, H - 1};
   const TRect mainSection{1, 1, W - kSeparatorFromRight, H - 1};
   const TRect arrowSection{W - kArrowSectionFromRight, 1, W - 1, H - 1};
   const std::uint8_t level = st.Gloss;
 
+  const bool active = st.BtnIdx != -1 || designing || pressed;
+  const bool rings = active || st.DefaultFrame;
+
   if (st.Focused) {
     // Sampled before the tint; without a frame there are no corners to read.
-    const TColor K1 = frame ? CornerColor(c, W, H, st.ColorFrame) : clBlack;
-    if (st.BtnIdx == -1) tint(inside, st.Color, level);
+    const TColor K1 = frame ? CornerColor(px, W, H, st.ColorFrame) : clBlack;
+    // The glow reads the left half (rounded up) and mirrors it onto the right: the tint before
+    // it covers only the inside's columns of that half.
+    if (st.BtnIdx == -1) tint(TRect{1, 1, std::min(W - 1, (W + 1) / 2), H - 1}, st.Color, level);
     FocusGlow(face, 255, st.ColorFocused);
-    if (frame) RingPass(c, W, H, K1);
+    // When the rings follow, their outer ring sets every pixel of this one's lines again (what
+    // the tints do in between to its diagonals' inner pixels is overwritten too): only the
+    // averaged pixels beside the diagonals carry this ring's colour into the face.
+    if (frame) RingPass(px, W, H, K1, !rings);
   }
 
-  const bool active = st.BtnIdx != -1 || designing || pressed;
-  if (active || st.DefaultFrame) {
+  if (rings) {
     if (active && !designing) {
       if (!pressed) {
         tint(inside, st.Color, level);
@@ -189,19 +260,17 @@ void ComposeGlassFace(TBitmap& AFace, const TGlassFaceState& st) {
       }
     }
     if (frame) {
-      const TColor K = CornerColor(c, W, H, st.ColorFrame);
-      RingPass(c, W, H, K);
-      if (!st.SingleBorder) {
-        c.Pen().SetColor(MixColors(K, clWhite, 50));
-        InnerRing(c, W, H);
-      }
-      // The separator uses the pen as it stands: the ring colour with a single border, the inner
+      const TColor K = CornerColor(px, W, H, st.ColorFrame);
+      RingPass(px, W, H, K, true);
+      // The separator takes the last ring's colour: the outer one with a single border, the inner
       // ring's lighter colour with two.
-      if (duo) {
-        c.MoveTo(W - kSeparatorFromRight, 1);
-        c.LineTo(W - kSeparatorFromRight, H - 1);
+      TColor last = K;
+      if (!st.SingleBorder) {
+        last = MixColors(K, clWhite, 50);
+        InnerRing(px, W, H, last);
       }
-      if (pressed) DrawBevel(c, W, H, K, !duo ? TBevel::Full : st.BtnIdx == 0 ? TBevel::Main : TBevel::ArrowSection);
+      if (duo) px.Line({W - kSeparatorFromRight, 1}, {W - kSeparatorFromRight, H - 1}, ToRGB24(last));
+      if (pressed) DrawBevel(px, W, H, K, !duo ? TBevel::Full : st.BtnIdx == 0 ? TBevel::Main : TBevel::ArrowSection);
     }
   }
 

@@ -26,6 +26,93 @@ TChannels Split(TColor c) {
   return {GetRValue(rgb), GetGValue(rgb), GetBValue(rgb)};
 }
 
+// What a gradient's tables are made of: its size and its four colours' channels.
+struct TGradientKey {
+  int W = 0, H = 0;
+  TChannels k1{}, k2{}, k3{}, k4{};
+  bool Center = false;
+  friend bool operator==(const TGradientKey& a, const TGradientKey& b) {
+    const auto same = [](const TChannels& x, const TChannels& y) { return x.r == y.r && x.g == y.g && x.b == y.b; };
+    return a.W == b.W && a.H == b.H && same(a.k1, b.k1) && same(a.k2, b.k2) && same(a.k3, b.k3) &&
+           same(a.k4, b.k4) && a.Center == b.Center;
+  }
+};
+
+// The gradient's tables for columns AX .. AX + w - 1 and rows AY .. AY + h - 1, as bytes B, G, R
+// per entry: AColumns the horizontal ramp's colour of each column, ARows the vertical colour of
+// each row. The ramps step exactly from any entry on (Ramp), so a part's tables are the same
+// entries as the whole gradient's.
+void GradientTables(const TGradientKey& k, int AX, int w, int AY, int h, std::uint8_t* AColumns, std::uint8_t* ARows) {
+  const int W = k.W, H = k.H;
+  const bool Center = k.Center;
+  // Horizontal ramp over L columns: the full width, or with Center half of it (the middle
+  // column of an odd width counted in) mirrored onto the right half: column x takes the ramp's
+  // entry min(x, W - 1 - x) then. Without Center the part's columns are AX .. AX + w - 1; with
+  // it the entries the part needs lie in [xlo, xhi], column(i) rising and then falling along the
+  // part, so that its least value is at one of the part's ends.
+  const int L = Center ? W / 2 + W % 2 : W;
+  const int last = W - 1;
+  auto column = [&](int i) { return Center ? std::min(AX + i, last - (AX + i)) : AX + i; };
+  if (!Center) {
+    Ramp(k.k3, k.k4, L, AX, w, AColumns);
+  } else {
+    int xlo = std::min(column(0), column(w - 1)), xhi = xlo;
+    for (int i = 0; i < w; ++i) xhi = std::max(xhi, column(i));
+    const int span = xhi - xlo + 1;
+    // The ramp's entries xlo .. xhi, in scratch memory.
+    std::uint8_t* const table = Scratch<std::uint8_t, struct TGradientScratch>(3 * static_cast<std::size_t>(span));
+    Ramp(k.k3, k.k4, L, xlo, span, table);
+    for (int i = 0; i < w; ++i) {
+      const std::uint8_t* t = table + 3 * static_cast<std::ptrdiff_t>(column(i) - xlo);
+      AColumns[3 * i] = t[0], AColumns[3 * i + 1] = t[1], AColumns[3 * i + 2] = t[2];
+    }
+  }
+
+  // Vertical table: the upper half runs from c1 toward c2; the lower half from the boost colour
+  // (c1 pushed 3.5 times the distance to c2 beyond c1, clamped) toward c2, divided by the whole
+  // height, so the first lower row lies about halfway and the shade breaks at the middle.
+  const TChannels k1 = k.k1, k2 = k.k2;
+  auto boost = [](int x1, int x2) { return std::clamp(x1 + (7 * (x2 - x1)) / 2, 0, 255); };
+  TChannels kb{boost(k1.r, k2.r), boost(k1.g, k2.g), boost(k1.b, k2.b)};
+  if (k1.r < k2.r) kb = k2;  // only the red channels decide
+  const int half = H / 2;
+  const int upper = std::clamp(half - AY, 0, h);  // the part's rows above the middle
+  Ramp(k1, k2, half, AY, upper, ARows);
+  Ramp(kb, k2, H, AY + upper, h - upper, ARows + 3 * static_cast<std::ptrdiff_t>(upper));
+}
+
+// The tables of the whole gradient, kept for the kKeptGradients gradients a thread painted last
+// while they take at most kMaxKeptTableEntries entries: a glass button that paints its parent's
+// background asks for its part of the same gradient on every paint, and a form's panels paint
+// before their buttons.
+constexpr int kKeptGradients = 4;
+constexpr int kMaxKeptTableEntries = 4096;
+
+struct TKeptGradient {
+  TGradientKey Key;
+  std::vector<std::uint8_t> Columns, Rows;
+};
+
+// The kept tables of the gradient k, made when they are not kept yet; nullptr when they would
+// take more than kMaxKeptTableEntries.
+const TKeptGradient* KeptGradient(const TGradientKey& k) {
+  if (static_cast<std::int64_t>(k.W) + k.H > kMaxKeptTableEntries) return nullptr;
+  thread_local std::vector<TKeptGradient> kept;  // the one used last first
+  for (std::size_t i = 0; i < kept.size(); ++i)
+    if (kept[i].Key == k) {
+      std::rotate(kept.begin(), kept.begin() + static_cast<std::ptrdiff_t>(i), kept.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+      return &kept.front();
+    }
+  TKeptGradient made;
+  made.Columns.resize(3 * static_cast<std::size_t>(k.W));
+  made.Rows.resize(3 * static_cast<std::size_t>(k.H));
+  GradientTables(k, 0, k.W, 0, k.H, made.Columns.data(), made.Rows.data());
+  made.Key = k;
+  if (kept.size() == kKeptGradients) kept.pop_back();
+  kept.insert(kept.begin(), std::move(made));
+  return &kept.front();
+}
+
 // Pixels (AX + i, AY + j) of the AWidth x AHeight gradient into the area's pixel (i, j), for the
 // whole area, which lies inside the gradient. Every pixel depends only on its own row and
 // column, so a part comes out exactly as it is in the whole. With ABottomLine the gradient's row
@@ -37,48 +124,22 @@ void PaintGlassGradientPart(const TRows& AArea, int AWidth, int AHeight, int AX,
   const int H = AHeight;
   const int w = AArea.Width, h = AArea.Height;
   if (W < 1 || H < 2 || w < 1 || h < 1) return;
+  const TGradientKey key{W, H, Split(c1), Split(c2), Split(c3), Split(c4), Center};
 
-  // Horizontal ramp over L columns: the full width, or with Center half of it (the middle
-  // column of an odd width counted in) mirrored onto the right half: column x takes the ramp's
-  // entry min(x, W - 1 - x) then. Without Center the part's columns are AX .. AX + w - 1; with
-  // it the entries the part needs lie in [xlo, xhi], column(i) rising and then falling along the
-  // part, so that its least value is at one of the part's ends.
-  const TChannels k3 = Split(c3), k4 = Split(c4);
-  const int L = Center ? W / 2 + W % 2 : W;
-  const int last = W - 1;
-  auto column = [&](int i) { return Center ? std::min(AX + i, last - (AX + i)) : AX + i; };
-  int xlo = std::min(column(0), column(w - 1)), xhi = xlo;
-  if (Center)
-    for (int i = 0; i < w; ++i) xhi = std::max(xhi, column(i));
-  const int span = Center ? xhi - xlo + 1 : 0;
-
-  // The ramp's bytes B, G, R per column of the part, the vertical colours per row of the part
-  // and, with Center, the ramp's entries xlo .. xhi, in scratch memory.
-  const std::size_t need = 3 * (static_cast<std::size_t>(w) + static_cast<std::size_t>(h) + static_cast<std::size_t>(span));
-  std::uint8_t* const ramp = Scratch<std::uint8_t, struct TGradientScratch>(need);
-  std::uint8_t* const vertical = ramp + 3 * static_cast<std::ptrdiff_t>(w);
-  std::uint8_t* const table = vertical + 3 * static_cast<std::ptrdiff_t>(h);
-  if (!Center) {
-    Ramp(k3, k4, L, AX, w, ramp);
+  // The tables of the part's columns and rows: slices of the kept whole ones, or made for the
+  // part alone in scratch memory.
+  const std::uint8_t* ramp;
+  const std::uint8_t* vertical;
+  if (const TKeptGradient* kept = KeptGradient(key)) {
+    ramp = kept->Columns.data() + 3 * static_cast<std::ptrdiff_t>(AX);
+    vertical = kept->Rows.data() + 3 * static_cast<std::ptrdiff_t>(AY);
   } else {
-    Ramp(k3, k4, L, xlo, span, table);
-    for (int i = 0; i < w; ++i) {
-      const std::uint8_t* t = table + 3 * static_cast<std::ptrdiff_t>(column(i) - xlo);
-      ramp[3 * i] = t[0], ramp[3 * i + 1] = t[1], ramp[3 * i + 2] = t[2];
-    }
+    std::uint8_t* const part =
+        Scratch<std::uint8_t, struct TGradientPartScratch>(3 * (static_cast<std::size_t>(w) + static_cast<std::size_t>(h)));
+    GradientTables(key, AX, w, AY, h, part, part + 3 * static_cast<std::ptrdiff_t>(w));
+    ramp = part;
+    vertical = part + 3 * static_cast<std::ptrdiff_t>(w);
   }
-
-  // Vertical table: the upper half runs from c1 toward c2; the lower half from the boost colour
-  // (c1 pushed 3.5 times the distance to c2 beyond c1, clamped) toward c2, divided by the whole
-  // height, so the first lower row lies about halfway and the shade breaks at the middle.
-  const TChannels k1 = Split(c1), k2 = Split(c2);
-  auto boost = [](int x1, int x2) { return std::clamp(x1 + (7 * (x2 - x1)) / 2, 0, 255); };
-  TChannels kb{boost(k1.r, k2.r), boost(k1.g, k2.g), boost(k1.b, k2.b)};
-  if (k1.r < k2.r) kb = k2;  // only the red channels decide
-  const int half = H / 2;
-  const int upper = std::clamp(half - AY, 0, h);  // the part's rows above the middle
-  Ramp(k1, k2, half, AY, upper, vertical);
-  Ramp(kb, k2, H, AY + upper, h - upper, vertical + 3 * static_cast<std::ptrdiff_t>(upper));
 
   const int skip = ABottomLine ? H - 2 - AY : -1;
   AverageRows(AArea, ramp, vertical, skip);

@@ -1,7 +1,8 @@
 // Internals shared by the pixel loops of every layer: the per-processor builds of the hot loops,
-// the rows of a bitmap, scratch memory, the search for the first and last byte of a row that is
-// not a given value and for the first byte where two rows differ, and the byte shuffles that
-// move a block of 16 pixels (48 bytes B, G, R) between one byte per pixel, three and four.
+// the rows of a bitmap, runs of one colour, scratch memory, the search for the first and last
+// byte of a row that is not a given value and for the first byte where two rows differ, and the
+// byte shuffles that move a block of 16 pixels (48 bytes B, G, R) between one byte per pixel,
+// three and four.
 #pragma once
 
 #include <bit>
@@ -16,8 +17,9 @@ namespace qv::detail {
 
 // On x86-64 the hot loops are built twice, for AVX2 and for the basic instruction set, and the
 // program picks the one the processor runs when it starts; the kernels are inlined into both.
-// QV_SWEEP_TARGETS_V4 adds a build for x86-64-v4 (AVX-512), for the loops whose 16-bit lanes
-// fill the wider registers (the grey blur's sweep); the others run no faster there.
+// QV_SWEEP_TARGETS_V4 adds a build for x86-64-v4 (AVX-512), for the loops that run faster there:
+// the grey blur's sweep, whose 16-bit lanes fill the wider registers, and the glass button's
+// focus glow, tint and shadow blend.
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #define QV_SWEEP_TARGETS __attribute__((target_clones("avx2", "default")))
 #define QV_SWEEP_TARGETS_V4 __attribute__((target_clones("arch=x86-64-v4", "avx2", "default")))
@@ -239,6 +241,29 @@ inline bool GetRows(TBitmap* ABitmap, TRows& ARows) {
   if (ARows.Base == nullptr) return false;
   ARows.Step = ARows.Height >= 2 ? ABitmap->ScanLine(1) - ARows.Base : 0;
   return true;
+}
+
+// A grey pixel: its three bytes are one value.
+inline bool Grey(TRGB24 px) { return px.B == px.G && px.G == px.R; }
+
+// Stores count pixels of one colour along a row, from p on.
+inline void StoreRun(std::uint8_t* p, std::int64_t count, TRGB24 px) {
+  if (count <= 0) return;
+  if (Grey(px)) {
+    // A grey (white, black) is the same byte throughout.
+    std::memset(p, px.B, static_cast<std::size_t>(3 * count));
+    return;
+  }
+  if constexpr (std::endian::native == std::endian::little) {
+    // Eight pixels are 24 bytes, three 64-bit words. With c = B | G << 8 | R << 16 the bytes in
+    // memory order are B G R B G R B G | R B G R B G R B | G R B G R B G R, so on a little-endian
+    // machine the words are c | c << 24 | c << 48, c >> 16 | c << 8 | c << 32 | c << 56 and
+    // c >> 8 | c << 16 | c << 40 (bits shifted past the top fall away).
+    const std::uint64_t c = px.B | std::uint64_t{px.G} << 8 | std::uint64_t{px.R} << 16;
+    const std::uint64_t w[3] = {c | c << 24 | c << 48, c >> 16 | c << 8 | c << 32 | c << 56, c >> 8 | c << 16 | c << 40};
+    for (; count >= 8; count -= 8, p += 24) std::memcpy(p, w, 24);
+  }
+  for (; count > 0; --count, p += 3) StoreRGB24(p, px);
 }
 
 // Scratch memory of the pixel loops, kept between calls (only the user-interface thread paints),

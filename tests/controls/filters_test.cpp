@@ -530,14 +530,17 @@ TEST(FocusGlow, WidthFiveBlendsThreeColumnsAndMirrorsTwo) {
 
 TEST(FocusGlow, MatchesDirectFormula) {
   // Per pixel: Wx = a * x / Half rounded half up, q = Wx * y div Height, channel = keep(p, c, 255 - q);
-  // the right half mirrors the left.
+  // the right half mirrors the left. A size glowed again, with the same amount or another, takes
+  // the weights kept from the glow before or makes them anew; a size whose weights are too many
+  // to keep (1200 x 120, 5 x 33000) makes them row by row.
   struct Case {
     int Width, Height;
     std::uint8_t Amount;
   };
-  const Case cases[] = {{89, 26, 255}, {7, 13, 200}, {2, 255, 255}, {3, 300, 131}, {1, 5, 255}, {10, 2, 66},
+  const Case cases[] = {{89, 26, 255}, {89, 26, 255}, {89, 26, 200}, {90, 26, 200}, {89, 27, 200}, {89, 26, 255},
+                        {7, 13, 200}, {2, 255, 255}, {3, 300, 131}, {1, 5, 255}, {10, 2, 66},
                         {31, 4, 255}, {32, 4, 200}, {33, 3, 255}, {64, 3, 90}, {65, 3, 255},
-                        {5, 33000, 200}};
+                        {1200, 120, 255}, {1200, 120, 255}, {5, 33000, 200}};
   const TColor colour = RGB(30, 140, 250);
   unsigned seed = 31;
   for (const Case& c : cases) {
@@ -617,32 +620,63 @@ TEST(BlendMask, OnlyPixelsUnderTheMaskChange) {
       // masks of one block and more, the last block overlapping the one before
       {50, 3, 16, 2, 1, 1}, {50, 3, 17, 3, 0, 0},  {50, 3, 45, 2, 3, 1}, {50, 3, 60, 2, -7, 0},
   };
+  // Each case with a mask of other green and blue bytes, and with a grey one blended as grey;
+  // the weights run through every value, white among them, so blocks of white mask pixels
+  // (from 16 columns on) and blocks with some white pixels both occur.
   const TRGB24 colour{10, 128, 250};
   unsigned seed = 21;
-  for (const Case& c : cases) {
-    std::vector<TColor> maskPx;
-    for (int my = 0; my < c.MaskH; ++my)
-      for (int mx = 0; mx < c.MaskW; ++mx) {
-        const int w = (mx * 37 + my * 91 + 5) % 256;
-        maskPx.push_back(RGB(w, 255 - w, 17));
-      }
-    const auto input = RandomPixels(c.DestW, c.DestH, seed++);
-    auto dest = MakeBitmap(c.DestW, c.DestH, input);
-    auto mask = MakeBitmap(c.MaskW, c.MaskH, maskPx);
-    BlendMask(dest.get(), mask.get(), c.X, c.Y, colour);
-    for (int y = 0; y < c.DestH; ++y)
-      for (int x = 0; x < c.DestW; ++x) {
-        const TColor p = input[static_cast<size_t>(y * c.DestW + x)];
-        TColor expected = p;
-        const long long mx = static_cast<long long>(x) - c.X, my = static_cast<long long>(y) - c.Y;
-        if (mx >= 0 && mx < c.MaskW && my >= 0 && my < c.MaskH) {
-          const int w = GetRValue(maskPx[static_cast<size_t>(my * c.MaskW + mx)]);
-          expected = RGB(DirectKeep(GetRValue(p), colour.R, w), DirectKeep(GetGValue(p), colour.G, w),
-                         DirectKeep(GetBValue(p), colour.B, w));
+  for (const Case& c : cases)
+    for (bool grey : {false, true}) {
+      std::vector<TColor> maskPx;
+      for (int my = 0; my < c.MaskH; ++my)
+        for (int mx = 0; mx < c.MaskW; ++mx) {
+          const int w = my == 0 && mx < 16 ? 255 : (mx * 37 + my * 91 + 5) % 256;
+          maskPx.push_back(grey || w == 255 ? Grey(w) : RGB(w, 255 - w, 17));
         }
-        EXPECT_EQ(dest->GetPixelRGB(x, y), expected) << "mask at " << c.X << "," << c.Y << ": " << x << "," << y;
-      }
+      const auto input = RandomPixels(c.DestW, c.DestH, seed++);
+      auto dest = MakeBitmap(c.DestW, c.DestH, input);
+      auto mask = MakeBitmap(c.MaskW, c.MaskH, maskPx);
+      BlendMask(dest.get(), mask.get(), c.X, c.Y, colour, grey);
+      for (int y = 0; y < c.DestH; ++y)
+        for (int x = 0; x < c.DestW; ++x) {
+          const TColor p = input[static_cast<size_t>(y * c.DestW + x)];
+          TColor expected = p;
+          const long long mx = static_cast<long long>(x) - c.X, my = static_cast<long long>(y) - c.Y;
+          if (mx >= 0 && mx < c.MaskW && my >= 0 && my < c.MaskH) {
+            const int w = GetRValue(maskPx[static_cast<size_t>(my * c.MaskW + mx)]);
+            expected = RGB(DirectKeep(GetRValue(p), colour.R, w), DirectKeep(GetGValue(p), colour.G, w),
+                           DirectKeep(GetBValue(p), colour.B, w));
+          }
+          EXPECT_EQ(dest->GetPixelRGB(x, y), expected)
+              << "mask at " << c.X << "," << c.Y << (grey ? " grey" : "") << ": " << x << "," << y;
+        }
+    }
+}
+
+// GreyBitmap: a grey bitmap of any width is grey; one byte off anywhere, in a whole block, in
+// the last block that overlaps the one before or in a row shorter than a block, makes it not.
+TEST(BlendMask, GreyBitmapFindsEveryPixelOffGrey) {
+  struct Case {
+    int W, H, OffX, OffY;  // OffX -1: all grey
+  };
+  const Case cases[] = {{1, 1, -1, 0}, {5, 3, -1, 0}, {16, 2, -1, 0}, {87, 24, -1, 0}, {1, 1, 0, 0},
+                        {5, 3, 4, 2},  {16, 2, 15, 1}, {17, 2, 16, 0}, {87, 24, 0, 0},  {87, 24, 40, 11},
+                        {87, 24, 86, 23}, {87, 24, 71, 5}};
+  for (const Case& c : cases) {
+    std::vector<TColor> px;
+    for (int i = 0; i < c.W * c.H; ++i) px.push_back(Grey((i * 53) % 256));
+    if (c.OffX >= 0) {
+      TColor& p = px[static_cast<size_t>(c.OffY * c.W + c.OffX)];
+      p = RGB(GetRValue(p), GetGValue(p) ^ 1, GetBValue(p));
+    }
+    auto bmp = MakeBitmap(c.W, c.H, px);
+    EXPECT_EQ(GreyBitmap(bmp.get()), c.OffX < 0) << c.W << "x" << c.H << " off at " << c.OffX << "," << c.OffY;
   }
+  TBitmap empty;
+  auto mono = MakeMonochrome(8, 4);
+  EXPECT_FALSE(GreyBitmap(&empty));
+  EXPECT_FALSE(GreyBitmap(mono.get()));
+  EXPECT_FALSE(GreyBitmap(nullptr));
 }
 
 // BlendMaskIn: the mask's pixels as in BlendMask, the rest of the area as white mask pixels

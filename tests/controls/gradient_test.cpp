@@ -164,30 +164,42 @@ TEST(Gradient, EveryPixelMatchesTheDefinition) {
 
 // A panel's gradient painted through a shifted, clipped canvas builds only the visible part,
 // which must be those pixels of the whole, the bottom line row included; nothing else changes.
+// The narrow gradient's tables are kept whole between paints (and follow a change of colours);
+// the wide one's are too many to keep and are made for each part alone.
 TEST(Gradient, ClippedPartsMatchTheDefinition) {
-  const int W = 70, H = 9, ox = 3, oy = 1;
-  const TRect parts[] = {{0, 0, 70, 9}, {5, 2, 40, 8}, {33, 0, 34, 9}, {1, 6, 69, 9}, {36, 7, 70, 8}, {60, 0, 70, 3}};
+  struct Case {
+    int W, H;
+    std::vector<TRect> Parts;
+  };
+  const Case cases[] = {
+      {70, 9, {{0, 0, 70, 9}, {5, 2, 40, 8}, {33, 0, 34, 9}, {1, 6, 69, 9}, {36, 7, 70, 8}, {60, 0, 70, 3}}},
+      {4200, 9, {{0, 0, 4200, 9}, {4100, 2, 4150, 8}, {2090, 0, 2110, 9}, {1, 6, 4199, 9}}},
+  };
+  const int ox = 3, oy = 1;
   TqvVistaPanel panel(nullptr);
   panel.SetBottomColor(RGB(1, 2, 3));
-  const Colours& k = kColourSets[2];  // with the boost, so the halves differ
-  for (const TRect& part : parts)
-    for (bool center : {false, true}) {
-      TBitmap target;
-      target.SetSize(W + 5, H + 2);
-      HDC dc = target.Canvas().Handle();
-      SetViewportOrgEx(dc, ox, oy, nullptr);
-      IntersectClipRect(dc, part.Left, part.Top, part.Right, part.Bottom);
-      panel.GlassGradient(target.Canvas(), W, H, k.c1, k.c2, k.c3, k.c4, center);
-      for (int y = 0; y < target.Height(); ++y)
-        for (int x = 0; x < target.Width(); ++x) {
-          const int gx = x - ox, gy = y - oy;
-          RGBc expect{0, 0, 0};
-          if (gx >= part.Left && gx < part.Right && gy >= part.Top && gy < part.Bottom)
-            expect = gy == H - 2 ? RGBc{1, 2, 3} : Reference(W, H, gx, gy, k.c1, k.c2, k.c3, k.c4, center);
-          ASSERT_EQ(At(target, x, y), expect) << part.Left << "," << part.Top << " center " << center << " at " << gx
-                                              << "," << gy;
+  for (const Case& c : cases)
+    for (int set : {2, 1, 2})  // set 2 has the boost, so the halves differ
+      for (const TRect& part : c.Parts)
+        for (bool center : {false, true}) {
+          const Colours& k = kColourSets[set];
+          const int W = c.W, H = c.H;
+          TBitmap target;
+          target.SetSize(W + 5, H + 2);
+          HDC dc = target.Canvas().Handle();
+          SetViewportOrgEx(dc, ox, oy, nullptr);
+          IntersectClipRect(dc, part.Left, part.Top, part.Right, part.Bottom);
+          panel.GlassGradient(target.Canvas(), W, H, k.c1, k.c2, k.c3, k.c4, center);
+          for (int y = 0; y < target.Height(); ++y)
+            for (int x = 0; x < target.Width(); ++x) {
+              const int gx = x - ox, gy = y - oy;
+              RGBc expect{0, 0, 0};
+              if (gx >= part.Left && gx < part.Right && gy >= part.Top && gy < part.Bottom)
+                expect = gy == H - 2 ? RGBc{1, 2, 3} : Reference(W, H, gx, gy, k.c1, k.c2, k.c3, k.c4, center);
+              ASSERT_EQ(At(target, x, y), expect) << W << "x" << H << " set " << set << " part " << part.Left << ","
+                                                  << part.Top << " center " << center << " at " << gx << "," << gy;
+            }
         }
-    }
 }
 
 TEST(Gradient, TooSmallBitmapsAreLeftAlone) {

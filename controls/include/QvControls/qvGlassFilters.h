@@ -49,23 +49,30 @@ QV_EXPORT void TintRectGlossy(TBitmap* ABitmap, const TRect& ARect, TColor AColo
 
 // Pulls the bitmap toward AColor, least along the top row and the side columns and most at the
 // bottom of the middle column; the left half (rounded up) is blended and mirrored onto the right.
+// The weights of the last size and amount a thread glowed are kept for its next glow (at most
+// 64 KiB of them).
 QV_EXPORT void FocusGlow(TBitmap* ABitmap, std::uint8_t AAmount, TColor AColor);
 
 // Every pixel of a 24-bit bitmap white, a shadow mask about to be drawn: one run of bytes over
 // all its rows, the padding between them included. Other bitmaps are left alone.
 QV_EXPORT void WhiteMask(TBitmap* AMask);
 
+// Whether a 24-bit bitmap with pixels has every pixel grey (its three bytes one value), as a
+// blurred shadow mask has.
+QV_EXPORT bool GreyBitmap(TBitmap* ABitmap);
+
 // The shadow blend: mask pixel (mx, my), grey level w = its red byte, pulls ADest pixel
 // (ADestX + mx, ADestY + my) to keep(p, AColor channel, w) per channel. Mask pixels that land
-// outside ADest are skipped.
-QV_EXPORT void BlendMask(TBitmap* ADest, TBitmap* AMask, int ADestX, int ADestY, TRGB24 AColor);
+// outside ADest are skipped. AGrey says the mask is grey (GreyBitmap), so that each byte of a
+// mask pixel is its red byte: the blend then takes the weights as the mask's bytes lie.
+QV_EXPORT void BlendMask(TBitmap* ADest, TBitmap* AMask, int ADestX, int ADestY, TRGB24 AColor, bool AGrey = false);
 
 // BlendMask of a mask that covers ADest's rectangle AArea and is white there but for the part
 // AMask holds, placed at (ADestX, ADestY) inside AArea: AMask's pixels blend as in BlendMask,
 // every other pixel of AArea as under a white mask pixel, keep(p, c, 255). Pixels outside ADest
 // are skipped.
 QV_EXPORT void BlendMaskIn(TBitmap* ADest, TBitmap* AMask, int ADestX, int ADestY, const TRect& AArea,
-                           TRGB24 AColor);
+                           TRGB24 AColor, bool AGrey = false);
 
 // An image drawn with its coverage: 32-bit premultiplied pixels (bytes blue, green, red, alpha,
 // each colour at most its alpha), rows Stride bytes apart.
