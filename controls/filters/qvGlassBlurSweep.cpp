@@ -74,6 +74,23 @@ using TBytes32 = std::uint8_t __attribute__((vector_size(32)));
 QV_KERNEL TBytes8 Bytes(TLanes8 v) { return __builtin_convertvector(v, TBytes8); }
 QV_KERNEL TVec16 Bytes(TLanes16 v) { return __builtin_convertvector(v, TVec16); }
 QV_KERNEL TBytes32 Bytes(TLanes32 v) { return __builtin_convertvector(v, TBytes32); }
+// And bytes as a vector's samples.
+QV_KERNEL TLanes8 Widened(TBytes8 v) { return __builtin_convertvector(v, TLanes8); }
+QV_KERNEL TLanes16 Widened(TVec16 v) { return __builtin_convertvector(v, TLanes16); }
+QV_KERNEL TLanes32 Widened(TBytes32 v) { return __builtin_convertvector(v, TLanes32); }
+
+// Vectors of samples, aligned or not.
+template <class V>
+QV_KERNEL V LoadLanes(const TSample* p) {
+  V v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+
+template <class V>
+QV_KERNEL void StoreLanes(TSample* p, V v) {
+  std::memcpy(p, &v, sizeof v);
+}
 
 // floor(s / 3) for 0 <= s <= 765 (a sum of three samples) as the high half of a 16-bit product:
 // floor(s * 21846 / 2^16), 21846 = ceil(2^16 / 3), which is s / 3 + 2s / (3 * 2^16); for
@@ -110,13 +127,18 @@ QV_KERNEL void StoreWide(TSample* p, TWide8 v) { std::memcpy(p, &v, sizeof v); }
 QV_KERNEL TVec16 Narrow16(const TSample* p) { return Narrow(LoadWide(p), LoadWide(p + 8)); }
 
 // A row of the bitmap, AWidth pixels, into the samples of a row buffer with its padding: the
-// three channels, a chunk at a time while a whole chunk of bytes is left.
+// three channels, a vector at a time while a whole vector of bytes is left.
+template <class V>
 QV_KERNEL void ReadRow(const std::uint8_t* __restrict ASrc, TSample* __restrict ADst, int AWidth) {
-  constexpr int C = 3;
+  constexpr int C = 3, L = kLanes<V>;
+  using TBytesOf = decltype(Bytes(V{}));
   const int n = 3 * AWidth;
   int i = 0;
-  for (; i + kChunk <= n; i += kChunk)
-    for (int j = i; j < i + kChunk; ++j) ADst[j] = ASrc[j];
+  for (; i + L <= n; i += L) {
+    TBytesOf b;
+    std::memcpy(&b, ASrc + i, sizeof b);
+    StoreLanes(ADst + i, Widened(b));
+  }
   for (; i < n; ++i) ADst[i] = ASrc[i];
   for (int c = 0; c < C; ++c) {
     ADst[c - C] = ASrc[c];
@@ -154,19 +176,6 @@ QV_KERNEL void ReadKeptRow(const std::uint8_t* AKept, TSample* ADst, int AWidth)
     const std::uint8_t g = AKept[std::clamp(x, 0, AWidth - 1)];
     ADst[3 * x] = ADst[3 * x + 1] = ADst[3 * x + 2] = g;
   }
-}
-
-// Vectors of samples, aligned or not.
-template <class V>
-QV_KERNEL V LoadLanes(const TSample* p) {
-  V v;
-  std::memcpy(&v, p, sizeof v);
-  return v;
-}
-
-template <class V>
-QV_KERNEL void StoreLanes(TSample* p, V v) {
-  std::memcpy(p, &v, sizeof v);
 }
 
 // Lanes S .. S + L - 1 of a and b one after the other (L lanes each): a's last L - S lanes, then
@@ -215,8 +224,10 @@ QV_KERNEL void DownRow(const TSample* __restrict AUp, const TSample* __restrict 
 // the step before (Up2, Up1) and the R that stage has just made. Only the last two rows of a
 // pass are stored (Keep2, Keep1), for the next step; the last pass stores all of its rows (Last).
 // Stage 0 is the rows across: New (rows t .. t + R - 1) and Up0 (the two above
-// them); Up2[k] and Up1[k] are those of stage k >= 1, for pass k + 1.
-constexpr int kStepRows = 6;
+// them); Up2[k] and Up1[k] are those of stage k >= 1, for pass k + 1. Each step reads and
+// writes the rings' rows once, so a step of more rows moves fewer of them for each row it makes:
+// 2 + 14 / R rows for four passes down (a step's rows and the others sit in registers, unrolled).
+constexpr int kStepRows = 12;
 // The columns of a step's block (DownPasses' rows and their grey phase): C * 512 samples, whole
 // chunks, 3 KB of each row in three samples per pixel.
 constexpr int kStepBlockPixels = 512;
@@ -248,22 +259,27 @@ QV_KERNEL void DownPasses(const TDownStep& AStep, int AFrom, int ATo) {
     for (int j = i; j < i + kChunk; ++j) {
       // s: rows t - m - 1 .. t - m + R of the stage before pass m
       TSample s[R + 2];
+#pragma GCC unroll 16
       for (int r = 0; r < R; ++r) s[r + 2] = AStep.New[r][j];
+#pragma GCC unroll 16
       for (int k = 0; k < D; ++k) {
         s[0] = k == 0 ? AStep.Up0[0][j] : AStep.Up2[k][j];
         s[1] = k == 0 ? AStep.Up0[1][j] : AStep.Up1[k][j];
         // two rows at a time share the sum of the two samples between them
+#pragma GCC unroll 16
         for (int r = 0; r < R; r += 2) {
           const unsigned pair = s[r + 1] + s[r + 2];
           const TSample a = Third(s[r] + pair), b = Third(pair + s[r + 3]);
           s[r] = a;
           s[r + 1] = b;
         }
+#pragma GCC unroll 16
         for (int r = R - 1; r >= 0; --r) s[r + 2] = s[r];
         if (k + 1 < D) {
           AStep.Keep2[k][j] = s[R];
           AStep.Keep1[k][j] = s[R + 1];
         } else {
+#pragma GCC unroll 16
           for (int r = 0; r < R; ++r) AStep.Last[r][j] = s[r + 2];
         }
       }
@@ -411,7 +427,7 @@ QV_KERNEL int Sweep(const TRows& ARows, int APassesAcross, int APassesDown, int 
         } else if (r < AFrom) {
           ReadKeptRow(keptRow(r), dst, width);
         } else {
-          ReadRow(ARows.Row(r), dst, width);
+          ReadRow<V>(ARows.Row(r), dst, width);
         }
       }
       for (int pass = 0; pass < APassesAcross; ++pass)
