@@ -190,6 +190,16 @@ QV_KERNEL V Joined(V a, V b) {
   return Joined<S>(a, b, std::make_index_sequence<kLanes<V>>{});
 }
 
+#if defined(__SSE2__)
+// The basic set has no two-vector shuffle of 16-bit lanes: a's bytes shifted down by 2S, b's up
+// by 16 - 2S, the two joined by or.
+template <int S>
+QV_KERNEL TLanes8 Joined(TLanes8 a, TLanes8 b) {
+  return reinterpret_cast<TLanes8>(_mm_or_si128(_mm_srli_si128(reinterpret_cast<__m128i>(a), 2 * S),
+                                                _mm_slli_si128(reinterpret_cast<__m128i>(b), 16 - 2 * S)));
+}
+#endif
+
 // One pass across a padded row of n samples, C per pixel: out[j] = (in[j - C] + in[j] + in[j + C])
 // div 3, and out's padding: its first pixel before it (stored first) and its last after it
 // (stored last), so the next pass reads neither soon after it was stored. The loop loads only
@@ -321,6 +331,23 @@ QV_KERNEL V PhaseMask() {
   return PhaseMask<V, K, P>(std::make_index_sequence<kLanes<V>>{});
 }
 
+// Lane l of the k-th vector of a group (sample j = kL + l) from lane j - j mod 3 of the group: of
+// b, the same vector, or of a, the one before it. One shuffle of the two vectors; the basic set
+// has none for 16-bit lanes, so there the lanes one and two places up (Joined) are picked by
+// PhaseMask.
+template <int K, class V, std::size_t... I>
+QV_KERNEL V PixelFirsts(V a, V b, std::index_sequence<I...>) {
+  return __builtin_shufflevector(a, b, static_cast<int>(kLanes<V> + I - (K * kLanes<V> + I) % 3)...);
+}
+
+#if defined(__SSE2__)
+template <int K, std::size_t... I>
+QV_KERNEL TLanes8 PixelFirsts(TLanes8 a, TLanes8 b, std::index_sequence<I...>) {
+  return (b & PhaseMask<TLanes8, K, 0>()) | (Joined<7>(a, b) & PhaseMask<TLanes8, K, 1>()) |
+         (Joined<6>(a, b) & PhaseMask<TLanes8, K, 2>());
+}
+#endif
+
 // The grey phase of a colour sweep's last-pass row (B, G, R per pixel), written back to the
 // bitmap's row: every byte of pixel i becomes (B + G + R) div 3. With t[j] = s[j] + s[j + 1] +
 // s[j + 2], that is t[3i] div 3, so byte j of the row is t[j - j mod 3] div 3: lane j of the
@@ -337,8 +364,7 @@ QV_KERNEL void WriteColourRow(const TSample* ASrc, std::uint8_t* ADst, int AWidt
     const V g0 = third(s0, s1), g1 = third(s1, s2), g2 = third(s2, z);
     auto put = [&](auto k, V before, V g) QV_INLINE_LAMBDA {
       constexpr int K = decltype(k)::value;
-      const V v = (g & PhaseMask<V, K, 0>()) | (Joined<L - 1>(before, g) & PhaseMask<V, K, 1>()) |
-                  (Joined<L - 2>(before, g) & PhaseMask<V, K, 2>());
+      const V v = PixelFirsts<K>(before, g, std::make_index_sequence<L>{});
       const auto b = Bytes(v);
       std::memcpy(out + K * L, &b, sizeof b);
     };
