@@ -45,15 +45,16 @@ namespace {
 // samples and are never written back. For the passes across, the C samples either side of a row
 // (C samples per pixel) repeat its first and last pixel, so every sample has both neighbours.
 //
-// The passes across and the colour grey phase are written in vectors as wide as the registers
-// of the build they run in (QV_SWEEP_BUILDS: 32, 16 or 8 samples), loaded whole from the rows'
-// 64-byte boundaries, the neighbours of a lane taken from the vectors either side in registers;
-// the passes down and the rest are loops over chunks that each build vectorises.
+// The passes across, the colour rows read and the colour grey phase are written in vectors as
+// wide as the registers of the build they run in (QV_SWEEP_BUILDS: 32, 16 or 8 samples); the
+// passes across load each vector whole from the rows' 64-byte boundaries and take a lane's
+// neighbours from the vectors either side in registers. The passes down and the rest are loops
+// over chunks that each build vectorises.
 
 // The passes across work on blocks of up to 16 rows and about 4096 samples, one pass over the
-// whole block before the next: a pass reads its row a pixel either side of where the pass before
-// wrote it, and reading samples just stored that way stalls; a block's worth of rows in between
-// lets the stores settle.
+// whole block before the next: a pass reads its row's padding, stored a sample at a time by the
+// pass before, in whole vectors, and reading samples just stored in smaller pieces stalls; a
+// block's worth of rows in between lets the stores settle.
 constexpr int kAcrossBlockSamples = 4096;
 constexpr int kMaxAcrossBlock = 16;
 
