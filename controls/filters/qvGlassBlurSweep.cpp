@@ -229,16 +229,20 @@ QV_KERNEL void DownRow(const TSample* __restrict AUp, const TSample* __restrict 
     for (int j = i; j < i + kChunk; ++j) AOut[j] = Third(AUp[j] + AMid[j] + ADown[j]);
 }
 
-// A step of the passes down where every row involved has both neighbours makes kStepRows rows of
-// every pass at once, in registers: pass m (1 .. D) makes its rows t - m .. t - m + R - 1
-// (R = kStepRows) from rows t - m - 1 .. t - m + R of stage m - 1, the two above them kept from
+// A step of the passes down where every row involved has both neighbours makes R rows of every
+// pass at once, in registers: pass m (1 .. D) makes its rows t - m .. t - m + R - 1 from rows t - m - 1 .. t - m + R of stage m - 1, the two above them kept from
 // the step before (Up2, Up1) and the R that stage has just made. Only the last two rows of a
 // pass are stored (Keep2, Keep1), for the next step; the last pass stores all of its rows (Last).
 // Stage 0 is the rows across: New (rows t .. t + R - 1) and Up0 (the two above
 // them); Up2[k] and Up1[k] are those of stage k >= 1, for pass k + 1. Each step reads and
 // writes the rings' rows once, so a step of more rows moves fewer of them for each row it makes:
 // 2 + 14 / R rows for four passes down (a step's rows and the others sit in registers, unrolled).
+// But the rows nearer than a step to the bottom, and the first passes-down rows, go one at a
+// time: a part shorter than kTallPart rows, such as a button's mask, takes steps of
+// kShortStepRows rows, more of its rows in steps.
 constexpr int kStepRows = 12;
+constexpr int kShortStepRows = 6;
+constexpr int kTallPart = 64;
 // The columns of a step's block (DownPasses' rows and their grey phase): C * 512 samples, whole
 // chunks, 3 KB of each row in three samples per pixel.
 constexpr int kStepBlockPixels = 512;
@@ -261,9 +265,8 @@ struct TDownStep {
 #define QV_RINGS_APART _Pragma("GCC ivdep")
 #endif
 
-template <int D>
+template <int D, int R>
 QV_KERNEL void DownPasses(const TDownStep& AStep, int AFrom, int ATo) {
-  constexpr int R = kStepRows;
   static_assert(R % 2 == 0);
   for (int i = AFrom; i < ATo; i += kChunk) {
     QV_RINGS_APART
@@ -298,16 +301,17 @@ QV_KERNEL void DownPasses(const TDownStep& AStep, int AFrom, int ATo) {
   }
 }
 
+template <int R>
 QV_KERNEL void DownPasses(int APasses, const TDownStep& AStep, int AFrom, int ATo) {
   switch (APasses) {
-    case 1: DownPasses<1>(AStep, AFrom, ATo); break;
-    case 2: DownPasses<2>(AStep, AFrom, ATo); break;
-    case 3: DownPasses<3>(AStep, AFrom, ATo); break;
-    case 4: DownPasses<4>(AStep, AFrom, ATo); break;
-    case 5: DownPasses<5>(AStep, AFrom, ATo); break;
-    case 6: DownPasses<6>(AStep, AFrom, ATo); break;
-    case 7: DownPasses<7>(AStep, AFrom, ATo); break;
-    default: DownPasses<kMaxRingPassesDown>(AStep, AFrom, ATo); break;
+    case 1: DownPasses<1, R>(AStep, AFrom, ATo); break;
+    case 2: DownPasses<2, R>(AStep, AFrom, ATo); break;
+    case 3: DownPasses<3, R>(AStep, AFrom, ATo); break;
+    case 4: DownPasses<4, R>(AStep, AFrom, ATo); break;
+    case 5: DownPasses<5, R>(AStep, AFrom, ATo); break;
+    case 6: DownPasses<6, R>(AStep, AFrom, ATo); break;
+    case 7: DownPasses<7, R>(AStep, AFrom, ATo); break;
+    default: DownPasses<kMaxRingPassesDown, R>(AStep, AFrom, ATo); break;
   }
 }
 
@@ -406,9 +410,8 @@ QV_KERNEL int KeptRows(int AWidth, int APassesDown) { return 2 * APassesDown + k
 // (or at the top), with those rows taken from the kept ones: a pass down is wrong only in its
 // first row there, which repeats itself instead of the row above, and each pass spreads that one
 // row further, so the last pass's rows from AFrom on are exact.
-template <int C, class V>
+template <int C, class V, int R>
 QV_KERNEL int Sweep(const TRows& ARows, int APassesAcross, int APassesDown, int AFrom) {
-  constexpr int R = kStepRows;
   const int width = ARows.Width, height = ARows.Height, down = APassesDown;
   const int top = std::max(AFrom - down, 0);
   const int n = C * width;
@@ -500,7 +503,7 @@ QV_KERNEL int Sweep(const TRows& ARows, int APassesAcross, int APassesDown, int 
       // they are in the first-level cache.
       for (int x = 0; x < width; x += kStepBlockPixels) {
         const int count = std::min(kStepBlockPixels, width - x);
-        DownPasses(down, step, C * x, x + count == width ? n : C * (x + count));
+        DownPasses<R>(down, step, C * x, x + count == width ? n : C * (x + count));
         for (int r = 0; r < R; ++r)
           if (t - down + r >= AFrom) writeRow(last(r), ARows.Row(t - down + r), x, count);
       }
@@ -520,6 +523,13 @@ QV_KERNEL int Sweep(const TRows& ARows, int APassesAcross, int APassesDown, int 
   return height;
 }
 
+// The sweep in steps of kStepRows rows, or of kShortStepRows for a part shorter than kTallPart.
+template <int C, class V>
+QV_KERNEL int SweepPart(const TRows& ARows, int APassesAcross, int APassesDown, int AFrom) {
+  return ARows.Height >= kTallPart ? Sweep<C, V, kStepRows>(ARows, APassesAcross, APassesDown, AFrom)
+                                   : Sweep<C, V, kShortStepRows>(ARows, APassesAcross, APassesDown, AFrom);
+}
+
 template <int ALanes>
 using TLanes = std::conditional_t<ALanes == 32, TLanes32, std::conditional_t<ALanes == 16, TLanes16, TLanes8>>;
 
@@ -533,10 +543,10 @@ using TLanes = std::conditional_t<ALanes == 32, TLanes32, std::conditional_t<ALa
 // (maybe_unused: a compiler may take each definition apart from the one the program calls.)
 #define QV_DEFINE_SWEEPS(ATarget, ALanes)                                                       \
   ATarget int SweepGrey(const TRows& ARows, int APassesAcross, int APassesDown) {               \
-    return Sweep<1, TLanes<ALanes>>(ARows, APassesAcross, APassesDown, 0);                      \
+    return SweepPart<1, TLanes<ALanes>>(ARows, APassesAcross, APassesDown, 0);                  \
   }                                                                                             \
   ATarget void SweepColour(const TRows& ARows, int APassesAcross, int APassesDown, int AFrom) { \
-    Sweep<3, TLanes<ALanes>>(ARows, APassesAcross, APassesDown, AFrom);                         \
+    SweepPart<3, TLanes<ALanes>>(ARows, APassesAcross, APassesDown, AFrom);                     \
   }
 QV_SWEEP_BUILDS(QV_DEFINE_SWEEPS)
 #undef QV_DEFINE_SWEEPS
@@ -552,8 +562,8 @@ void SweepIn(const TRows& ARows, int APassesAcross, int APassesDown, int ALanes)
   };
   auto in = [&](auto ALanesOf) {
     using V = decltype(ALanesOf);
-    sweep([](const TRows& r, int a, int d) { return Sweep<1, V>(r, a, d, 0); },
-          [](const TRows& r, int a, int d, int from) { Sweep<3, V>(r, a, d, from); });
+    sweep([](const TRows& r, int a, int d) { return SweepPart<1, V>(r, a, d, 0); },
+          [](const TRows& r, int a, int d, int from) { SweepPart<3, V>(r, a, d, from); });
   };
   switch (ALanes) {
     case 0:

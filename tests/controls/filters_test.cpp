@@ -301,8 +301,8 @@ TEST(BlurBitmap, RandomMasksOfAnySizeMatchDirectBoxBlur) {
 // the processor, and in the processor's own build (0): full-colour noise and grey levels, some
 // grey with one colour pixel, at sizes around each width (in pixels, and in samples for three per
 // pixel), a 1 x 1 and a one-column bitmap, the button's face, a row wider than a 4096-sample
-// block, bitmaps tall enough for several steps of the passes down. Each against the direct box
-// blur.
+// block, bitmaps tall enough for several steps of the passes down, short and tall (a part of 64
+// rows or more takes longer steps). Each against the direct box blur.
 TEST(BlurBitmap, EveryVectorWidthMatchesDirectBoxBlur) {
   struct Case {
     int Width, Height, Passes;
@@ -311,7 +311,7 @@ TEST(BlurBitmap, EveryVectorWidthMatchesDirectBoxBlur) {
                         {9, 13, 1},  {10, 6, 3},  {11, 14, 2},  {15, 9, 3},  {16, 10, 3},   {17, 11, 4},
                         {21, 5, 3},  {31, 17, 3}, {32, 12, 7},  {33, 9, 3},  {43, 20, 3},   {63, 7, 5},
                         {64, 8, 3},  {65, 15, 3}, {89, 26, 3},  {97, 4, 6},  {130, 23, 3},  {4096, 5, 3},
-                        {1366, 3, 3}, {200, 45, 3}, {45, 60, 2}};
+                        {1366, 3, 3}, {200, 45, 3}, {45, 60, 2}, {150, 80, 3}, {47, 100, 5}, {1000, 66, 3}};
   std::mt19937 rng(4242);
   for (const int lanes : {8, 16, 32, 0})
     for (const Case& c : cases)
