@@ -337,21 +337,19 @@ QV_KERNEL V PhaseMask() {
 }
 
 // Lane l of the k-th vector of a group (sample j = kL + l) from lane j - j mod 3 of the group: of
-// b, the same vector, or of a, the one before it. One shuffle of the two vectors; the basic set
-// has none for 16-bit lanes, so there the lanes one and two places up (Joined) are picked by
-// PhaseMask.
+// b, the same vector, or of a, the one before it. One shuffle of the two vectors where the build
+// has one for any 16-bit lanes (AVX-512); AVX2 and the basic set have none, so there the lanes
+// one and two places up (Joined) are picked by PhaseMask.
 template <int K, class V, std::size_t... I>
 QV_KERNEL V PixelFirsts(V a, V b, std::index_sequence<I...>) {
-  return __builtin_shufflevector(a, b, static_cast<int>(kLanes<V> + I - (K * kLanes<V> + I) % 3)...);
+  constexpr int L = kLanes<V>;
+  if constexpr (L == 32) {
+    return __builtin_shufflevector(a, b, static_cast<int>(L + I - (K * L + I) % 3)...);
+  } else {
+    return (b & PhaseMask<V, K, 0>()) | (Joined<L - 1>(a, b) & PhaseMask<V, K, 1>()) |
+           (Joined<L - 2>(a, b) & PhaseMask<V, K, 2>());
+  }
 }
-
-#if defined(__SSE2__)
-template <int K, std::size_t... I>
-QV_KERNEL TLanes8 PixelFirsts(TLanes8 a, TLanes8 b, std::index_sequence<I...>) {
-  return (b & PhaseMask<TLanes8, K, 0>()) | (Joined<7>(a, b) & PhaseMask<TLanes8, K, 1>()) |
-         (Joined<6>(a, b) & PhaseMask<TLanes8, K, 2>());
-}
-#endif
 
 // The grey phase of a colour sweep's last-pass row (B, G, R per pixel), written back to the
 // bitmap's row: every byte of pixel i becomes (B + G + R) div 3. With t[j] = s[j] + s[j + 1] +
