@@ -230,16 +230,16 @@ QV_KERNEL void DownRow(const TSample* __restrict AUp, const TSample* __restrict 
 }
 
 // A step of the passes down where every row involved has both neighbours makes R rows of every
-// pass at once, in registers: pass m (1 .. D) makes its rows t - m .. t - m + R - 1 from rows t - m - 1 .. t - m + R of stage m - 1, the two above them kept from
-// the step before (Up2, Up1) and the R that stage has just made. Only the last two rows of a
-// pass are stored (Keep2, Keep1), for the next step; the last pass stores all of its rows (Last).
-// Stage 0 is the rows across: New (rows t .. t + R - 1) and Up0 (the two above
-// them); Up2[k] and Up1[k] are those of stage k >= 1, for pass k + 1. Each step reads and
-// writes the rings' rows once, so a step of more rows moves fewer of them for each row it makes:
-// 2 + 14 / R rows for four passes down (a step's rows and the others sit in registers, unrolled).
-// But the rows nearer than a step to the bottom, and the first passes-down rows, go one at a
-// time: a part shorter than kTallPart rows, such as a button's mask, takes steps of
-// kShortStepRows rows, more of its rows in steps.
+// pass at once, in registers: pass m (1 .. D) makes its rows t - m .. t - m + R - 1 from rows
+// t - m - 1 .. t - m + R of stage m - 1, the two above them kept from the step before (Up2, Up1)
+// and the R that stage has just made. Only the last two rows of a pass are stored (Keep2, Keep1),
+// for the next step; the last pass stores all of its rows (Last). Stage 0 is the rows across: New
+// (rows t .. t + R - 1) and Up0 (the two above them); Up2[k] and Up1[k] are those of stage
+// k >= 1, for pass k + 1. Each step reads and writes the rings' rows once, so a step of more rows
+// moves fewer of them for each row it makes: 2 + 14 / R rows for four passes down (a step's rows
+// and the others sit in registers, unrolled). But the rows nearer than a step to the bottom, and
+// the first passes-down rows, go one at a time: a part shorter than kTallPart rows, such as a
+// button's mask, takes steps of kShortStepRows rows, more of its rows in steps.
 constexpr int kStepRows = 12;
 constexpr int kShortStepRows = 6;
 constexpr int kTallPart = 64;
@@ -371,7 +371,7 @@ QV_KERNEL void WriteColourRow(const TSample* ASrc, std::uint8_t* ADst, int AWidt
       const auto b = Bytes(v);
       std::memcpy(out + K * L, &b, sizeof b);
     };
-    put(std::integral_constant<int, 0>{}, g0, g0);  // lanes 0 .. 2 of the first vector need no other
+    put(std::integral_constant<int, 0>{}, g0, g0);  // the first vector's lanes take only its own
     put(std::integral_constant<int, 1>{}, g0, g1);
     put(std::integral_constant<int, 2>{}, g1, g2);
   };
@@ -538,7 +538,6 @@ using TLanes = std::conditional_t<ALanes == 32, TLanes32, std::conditional_t<ALa
 // Outside the unnamed namespace: a compiler may take each definition apart from the one the
 // program calls, and warn of the others as unused.
 
-// (maybe_unused: a compiler may take each definition apart from the one the program calls.)
 #define QV_DEFINE_SWEEPS(ATarget, ALanes)                                                       \
   ATarget int SweepGrey(const TRows& ARows, int APassesAcross, int APassesDown) {               \
     return SweepPart<1, TLanes<ALanes>>(ARows, APassesAcross, APassesDown, 0);                  \
