@@ -8,9 +8,16 @@
 #include <cstdint>
 #include <cstring>
 #include <type_traits>
+#include <utility>
 
 #include "qvGlassBlur_p.h"
 #include "qvGlassPixels_p.h"
+
+// The kernels take and give vectors wider than the basic instruction set's registers; they are
+// always inlined into the build for the processor that has them, so no call passes such a vector.
+#if defined(__GNUC__)
+#pragma GCC diagnostic ignored "-Wpsabi"
+#endif
 
 namespace qv::detail {
 
@@ -30,30 +37,61 @@ namespace {
 // row as it reads it; at the first row that is not grey the sweep in three samples per pixel,
 // B, G, R, takes over the rows not yet written (Sweep).
 //
-// The passes down work on 16-bit samples (values 0 .. 255), which saves widening and narrowing
-// between them. The rows read and made across (stage 0) are 16-bit samples too in one sample per
-// pixel, and bytes in three (TAcross), two samples to a 16-bit lane of the vector code; the first
-// pass down widens them as it reads them. A row buffer is a whole number of chunks of kChunk
-// samples with a chunk's room either side, and every pass runs over whole chunks: the samples
-// past the row's end hold whatever the buffer held, and a pass makes them like any other (its
-// 16-bit lanes wrap), but they never reach the row's samples and are never written back. For
-// the passes across, the C samples either side of a row (C samples per pixel) repeat its first
-// and last pixel, so every sample has both neighbours.
+// Every pass works on 16-bit samples (values 0 .. 255), which saves widening and narrowing
+// between them; a row read is widened once, and the grey phase narrows once. A row buffer is a
+// whole number of chunks of kChunk samples with a chunk's room either side, and every pass runs
+// over whole vectors or chunks: the samples past the row's end hold whatever the buffer held, and
+// a pass makes them like any other (its 16-bit lanes wrap), but they never reach the row's
+// samples and are never written back. For the passes across, the C samples either side of a row
+// (C samples per pixel) repeat its first and last pixel, so every sample has both neighbours.
+//
+// The passes across, the colour rows read and the colour grey phase are written in vectors as
+// wide as the registers of the build they run in (QV_SWEEP_BUILDS: 32, 16 or 8 samples); the
+// passes across load each vector whole from the rows' 64-byte boundaries and take a lane's
+// neighbours from the vectors either side in registers. The passes down and the rest are loops
+// over chunks that each build vectorises.
 
 // The passes across work on blocks of up to 16 rows and about 4096 samples, one pass over the
-// whole block before the next: a pass reads its row a pixel either side of where the pass before
-// wrote it, and reading samples just stored that way stalls; a block's worth of rows in between
-// lets the stores settle.
+// whole block before the next: a pass reads its row's padding, stored a sample at a time by the
+// pass before, in whole vectors, and reading samples just stored in smaller pieces stalls; a
+// block's worth of rows in between lets the stores settle.
 constexpr int kAcrossBlockSamples = 4096;
 constexpr int kMaxAcrossBlock = 16;
 
 using TSample = std::uint16_t;
-// The samples of the rows across, stage 0 included: bytes for three samples per pixel (AcrossRow
-// on bytes); for one sample per pixel, splitting and joining the lanes costs more than the halved
-// loads save.
-template <int C>
-using TAcross = std::conditional_t<C == 3, std::uint8_t, TSample>;
 using TWords2 = std::uint64_t __attribute__((vector_size(16)));
+
+// The vectors of the passes across and of the colour grey phase: 8, 16 or 32 samples, as wide as
+// the registers of the build they are in (SweepGrey, SweepColour).
+using TLanes8 = TWide8;
+using TLanes16 = TWide16;
+using TLanes32 = std::uint16_t __attribute__((vector_size(64)));
+template <class V>
+constexpr int kLanes = static_cast<int>(sizeof(V) / sizeof(TSample));
+
+// A vector's samples (each below 256) as bytes.
+using TBytes8 = std::uint8_t __attribute__((vector_size(8)));
+using TBytes32 = std::uint8_t __attribute__((vector_size(32)));
+QV_KERNEL TBytes8 Bytes(TLanes8 v) { return __builtin_convertvector(v, TBytes8); }
+QV_KERNEL TVec16 Bytes(TLanes16 v) { return __builtin_convertvector(v, TVec16); }
+QV_KERNEL TBytes32 Bytes(TLanes32 v) { return __builtin_convertvector(v, TBytes32); }
+// And bytes as a vector's samples.
+QV_KERNEL TLanes8 Widened(TBytes8 v) { return __builtin_convertvector(v, TLanes8); }
+QV_KERNEL TLanes16 Widened(TVec16 v) { return __builtin_convertvector(v, TLanes16); }
+QV_KERNEL TLanes32 Widened(TBytes32 v) { return __builtin_convertvector(v, TLanes32); }
+
+// Vectors of samples, aligned or not.
+template <class V>
+QV_KERNEL V LoadLanes(const TSample* p) {
+  V v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+
+template <class V>
+QV_KERNEL void StoreLanes(TSample* p, V v) {
+  std::memcpy(p, &v, sizeof v);
+}
 
 // floor(s / 3) for 0 <= s <= 765 (a sum of three samples) as the high half of a 16-bit product:
 // floor(s * 21846 / 2^16), 21846 = ceil(2^16 / 3), which is s / 3 + 2s / (3 * 2^16); for
@@ -72,16 +110,6 @@ QV_KERNEL TSample Third(std::uint16_t s) {
   return static_cast<TSample>((s * kThirdFactor) >> 16);
 }
 
-// Two bytes as one 16-bit lane, the first in the low half; the blur splits and joins a lane the
-// same way on any byte order.
-QV_KERNEL std::uint16_t LoadWord(const std::uint8_t* p) {
-  std::uint16_t w;
-  std::memcpy(&w, p, sizeof w);
-  return w;
-}
-
-QV_KERNEL void StoreWord(std::uint8_t* p, std::uint16_t w) { std::memcpy(p, &w, sizeof w); }
-
 // A lambda inlined into the per-processor build of its function.
 #define QV_INLINE_LAMBDA __attribute__((always_inline))
 
@@ -99,12 +127,20 @@ QV_KERNEL void StoreWide(TSample* p, TWide8 v) { std::memcpy(p, &v, sizeof v); }
 // 16 samples as bytes (their values are bytes).
 QV_KERNEL TVec16 Narrow16(const TSample* p) { return Narrow(LoadWide(p), LoadWide(p + 8)); }
 
-// A row of the bitmap, AWidth pixels, into the bytes of a row buffer with its padding: the three
-// channels.
-QV_KERNEL void ReadRow(const std::uint8_t* ASrc, std::uint8_t* ADst, int AWidth) {
-  constexpr int C = 3;
+// A row of the bitmap, AWidth pixels, into the samples of a row buffer with its padding: the
+// three channels, a vector at a time while a whole vector of bytes is left.
+template <class V>
+QV_KERNEL void ReadRow(const std::uint8_t* __restrict ASrc, TSample* __restrict ADst, int AWidth) {
+  constexpr int C = 3, L = kLanes<V>;
+  using TBytesOf = decltype(Bytes(V{}));
   const int n = 3 * AWidth;
-  std::memcpy(ADst, ASrc, static_cast<std::size_t>(n));
+  int i = 0;
+  for (; i + L <= n; i += L) {
+    TBytesOf b;
+    std::memcpy(&b, ASrc + i, sizeof b);
+    StoreLanes(ADst + i, Widened(b));
+  }
+  for (; i < n; ++i) ADst[i] = ASrc[i];
   for (int c = 0; c < C; ++c) {
     ADst[c - C] = ASrc[c];
     ADst[n + c] = ASrc[n - C + c];
@@ -135,66 +171,86 @@ QV_KERNEL bool ReadGreyRow(const std::uint8_t* ASrc, TSample* ADst, std::uint8_t
   return (d[0] | d[1]) == 0;
 }
 
-// A row kept by ReadGreyRow as three channels into the bytes of a row buffer with its padding.
-QV_KERNEL void ReadKeptRow(const std::uint8_t* AKept, std::uint8_t* ADst, int AWidth) {
+// A row kept by ReadGreyRow as three channels into the samples of a row buffer with its padding.
+QV_KERNEL void ReadKeptRow(const std::uint8_t* AKept, TSample* ADst, int AWidth) {
   for (int x = -1; x <= AWidth; ++x) {
     const std::uint8_t g = AKept[std::clamp(x, 0, AWidth - 1)];
     ADst[3 * x] = ADst[3 * x + 1] = ADst[3 * x + 2] = g;
   }
 }
 
+// Lanes S .. S + L - 1 of a and b one after the other (L lanes each): a's last L - S lanes, then
+// b's first S.
+template <int S, class V, std::size_t... I>
+QV_KERNEL V Joined(V a, V b, std::index_sequence<I...>) {
+  return __builtin_shufflevector(a, b, static_cast<int>(I + S)...);
+}
+
+template <int S, class V>
+QV_KERNEL V Joined(V a, V b) {
+  return Joined<S>(a, b, std::make_index_sequence<kLanes<V>>{});
+}
+
+#if defined(__SSE2__)
+// The basic set has no two-vector shuffle of 16-bit lanes: a's bytes shifted down by 2S, b's up
+// by 16 - 2S, the two joined by or.
+template <int S>
+QV_KERNEL TLanes8 Joined(TLanes8 a, TLanes8 b) {
+  return reinterpret_cast<TLanes8>(_mm_or_si128(_mm_srli_si128(reinterpret_cast<__m128i>(a), 2 * S),
+                                                _mm_slli_si128(reinterpret_cast<__m128i>(b), 16 - 2 * S)));
+}
+#endif
+
 // One pass across a padded row of n samples, C per pixel: out[j] = (in[j - C] + in[j] + in[j + C])
 // div 3, and out's padding: its first pixel before it (stored first) and its last after it
-// (stored last), so the next pass reads neither soon after it was stored.
-template <int C>
+// (stored last), so the next pass reads neither soon after it was stored. The loop loads only
+// whole vectors on the rows' 64-byte boundaries, each once, and takes the neighbours from the
+// vectors either side in registers: loads C samples off those boundaries straddle cache lines.
+template <int C, class V>
 QV_KERNEL void AcrossRow(const TSample* __restrict AIn, TSample* __restrict AOut, int n) {
+  constexpr int L = kLanes<V>;
+  static_assert(C < L && kChunk % L == 0);
   for (int c = 0; c < C; ++c) AOut[c - C] = Third(AIn[c - C] + AIn[c] + AIn[c + C]);
-  for (int i = 0; i < n; i += kChunk)
-    for (int j = i; j < i + kChunk; ++j) AOut[j] = Third(AIn[j - C] + AIn[j] + AIn[j + C]);
+  V before = LoadLanes<V>(AIn - L), here = LoadLanes<V>(AIn);
+  for (int j = 0; j < n; j += L) {
+    const V after = LoadLanes<V>(AIn + j + L);
+    StoreLanes(AOut + j, (Joined<L - C>(before, here) + here + Joined<C>(here, after)) / 3);
+    before = here;
+    here = after;
+  }
   for (int c = 0; c < C; ++c) AOut[n + c] = Third(AIn[n - 2 * C + c] + AIn[n - C + c] + AIn[n + c]);
 }
 
-// The same pass on a row of bytes. Two samples j, j + 1 (j even) share a 16-bit lane (low and
-// high byte), so a pass loads one vector per 32 samples where 16-bit samples take two (half of
-// the neighbours' loads straddle cache lines). The lanes l, m, r read from j - C, j and
-// j + C hold the neighbours; the high bytes' sum is h = (l >> 8) + (m >> 8) + (r >> 8) < 2^10,
-// and the low bytes' sum is (l + m + r - 256 h) mod 2^16, as l + m + r = low sum + 256 h.
-template <int C>
-QV_KERNEL void AcrossRow(const std::uint8_t* __restrict AIn, std::uint8_t* __restrict AOut, int n) {
-  for (int c = 0; c < C; ++c) AOut[c - C] = static_cast<std::uint8_t>(Third(AIn[c - C] + AIn[c] + AIn[c + C]));
-  for (int i = 0; i < n; i += kChunk)
-    for (int j = i; j < i + kChunk; j += 2) {
-      const std::uint16_t l = LoadWord(AIn + j - C), m = LoadWord(AIn + j), r = LoadWord(AIn + j + C);
-      const auto h = static_cast<std::uint16_t>((l >> 8) + (m >> 8) + (r >> 8));
-      const TSample low = Third(static_cast<std::uint16_t>(l + m + r - (h << 8))), high = Third(h);
-      StoreWord(AOut + j, static_cast<std::uint16_t>(low | high << 8));
-    }
-  for (int c = 0; c < C; ++c)
-    AOut[n + c] = static_cast<std::uint8_t>(Third(AIn[n - 2 * C + c] + AIn[n - C + c] + AIn[n + c]));
-}
-
 // One row of a pass down: out = (up + mid + down) div 3 per sample; up and down are mid itself
-// at the top and bottom edges. The first pass reads stage 0's rows (TIn).
-template <class TIn>
-QV_KERNEL void DownRow(const TIn* __restrict AUp, const TIn* __restrict AMid, const TIn* __restrict ADown,
+// at the top and bottom edges.
+QV_KERNEL void DownRow(const TSample* __restrict AUp, const TSample* __restrict AMid, const TSample* __restrict ADown,
                        TSample* __restrict AOut, int n) {
   for (int i = 0; i < n; i += kChunk)
     for (int j = i; j < i + kChunk; ++j) AOut[j] = Third(AUp[j] + AMid[j] + ADown[j]);
 }
 
-// A step of the passes down where every row involved has both neighbours makes kStepRows rows of
-// every pass at once, in registers: pass m (1 .. D) makes its rows t - m .. t - m + R - 1
-// (R = kStepRows) from rows t - m - 1 .. t - m + R of stage m - 1, the two above them kept from
-// the step before (Up2, Up1) and the R that stage has just made. Only the last two rows of a
-// pass are stored (Keep2, Keep1), for the next step; the last pass stores all of its rows (Last).
-// Stage 0 is the rows across, of TRow0 samples: New (rows t .. t + R - 1) and Up0 (the two above
-// them); Up2[k] and Up1[k] are those of stage k >= 1, for pass k + 1.
-constexpr int kStepRows = 6;
+// A step of the passes down where every row involved has both neighbours makes R rows of every
+// pass at once, in registers: pass m (1 .. D) makes its rows t - m .. t - m + R - 1 from rows
+// t - m - 1 .. t - m + R of stage m - 1, the two above them kept from the step before (Up2, Up1)
+// and the R that stage has just made. Only the last two rows of a pass are stored (Keep2, Keep1),
+// for the next step; the last pass stores all of its rows (Last). Stage 0 is the rows across: New
+// (rows t .. t + R - 1) and Up0 (the two above them); Up2[k] and Up1[k] are those of stage
+// k >= 1, for pass k + 1. Each step reads and writes the rings' rows once, so a step of more rows
+// moves fewer of them for each row it makes: 2 + 14 / R rows for four passes down (a step's rows
+// and the others sit in registers, unrolled). But the rows nearer than a step to the bottom, and
+// the first passes-down rows, go one at a time: a part shorter than kTallPart rows, such as a
+// button's mask, takes steps of kShortStepRows rows, more of its rows in steps.
+constexpr int kStepRows = 12;
+constexpr int kShortStepRows = 6;
+constexpr int kTallPart = 64;
+// The columns of a step's block (DownPasses' rows and their grey phase): C * 512 samples, whole
+// chunks, 3 KB of each row in three samples per pixel.
+constexpr int kStepBlockPixels = 512;
+static_assert(kStepBlockPixels % kChunk == 0);
 
-template <class TRow0>
 struct TDownStep {
-  const TRow0* New[kStepRows];
-  const TRow0* Up0[2];
+  const TSample* New[kStepRows];
+  const TSample* Up0[2];
   const TSample* Up2[kMaxRingPassesDown];
   const TSample* Up1[kMaxRingPassesDown];
   TSample* Keep2[kMaxRingPassesDown];
@@ -209,31 +265,35 @@ struct TDownStep {
 #define QV_RINGS_APART _Pragma("GCC ivdep")
 #endif
 
-template <int D, class TRow0>
-QV_KERNEL void DownPasses(const TDownStep<TRow0>& AStep, int n) {
-  constexpr int R = kStepRows;
+template <int D, int R>
+QV_KERNEL void DownPasses(const TDownStep& AStep, int AFrom, int ATo) {
   static_assert(R % 2 == 0);
-  for (int i = 0; i < n; i += kChunk) {
+  for (int i = AFrom; i < ATo; i += kChunk) {
     QV_RINGS_APART
     for (int j = i; j < i + kChunk; ++j) {
       // s: rows t - m - 1 .. t - m + R of the stage before pass m
       TSample s[R + 2];
+#pragma GCC unroll 16
       for (int r = 0; r < R; ++r) s[r + 2] = AStep.New[r][j];
+#pragma GCC unroll 16
       for (int k = 0; k < D; ++k) {
         s[0] = k == 0 ? AStep.Up0[0][j] : AStep.Up2[k][j];
         s[1] = k == 0 ? AStep.Up0[1][j] : AStep.Up1[k][j];
         // two rows at a time share the sum of the two samples between them
+#pragma GCC unroll 16
         for (int r = 0; r < R; r += 2) {
           const unsigned pair = s[r + 1] + s[r + 2];
           const TSample a = Third(s[r] + pair), b = Third(pair + s[r + 3]);
           s[r] = a;
           s[r + 1] = b;
         }
+#pragma GCC unroll 16
         for (int r = R - 1; r >= 0; --r) s[r + 2] = s[r];
         if (k + 1 < D) {
           AStep.Keep2[k][j] = s[R];
           AStep.Keep1[k][j] = s[R + 1];
         } else {
+#pragma GCC unroll 16
           for (int r = 0; r < R; ++r) AStep.Last[r][j] = s[r + 2];
         }
       }
@@ -241,47 +301,90 @@ QV_KERNEL void DownPasses(const TDownStep<TRow0>& AStep, int n) {
   }
 }
 
-template <class TRow0>
-QV_KERNEL void DownPasses(int APasses, const TDownStep<TRow0>& AStep, int n) {
+template <int R>
+QV_KERNEL void DownPasses(int APasses, const TDownStep& AStep, int AFrom, int ATo) {
   switch (APasses) {
-    case 1: DownPasses<1>(AStep, n); break;
-    case 2: DownPasses<2>(AStep, n); break;
-    case 3: DownPasses<3>(AStep, n); break;
-    case 4: DownPasses<4>(AStep, n); break;
-    case 5: DownPasses<5>(AStep, n); break;
-    case 6: DownPasses<6>(AStep, n); break;
-    case 7: DownPasses<7>(AStep, n); break;
-    default: DownPasses<kMaxRingPassesDown>(AStep, n); break;
+    case 1: DownPasses<1, R>(AStep, AFrom, ATo); break;
+    case 2: DownPasses<2, R>(AStep, AFrom, ATo); break;
+    case 3: DownPasses<3, R>(AStep, AFrom, ATo); break;
+    case 4: DownPasses<4, R>(AStep, AFrom, ATo); break;
+    case 5: DownPasses<5, R>(AStep, AFrom, ATo); break;
+    case 6: DownPasses<6, R>(AStep, AFrom, ATo); break;
+    case 7: DownPasses<7, R>(AStep, AFrom, ATo); break;
+    default: DownPasses<kMaxRingPassesDown, R>(AStep, AFrom, ATo); break;
   }
 }
 
-// Third in each of eight lanes.
-QV_KERNEL TWide8 Third8(TWide8 s) {
-#if defined(__SSE2__)
-  return reinterpret_cast<TWide8>(_mm_mulhi_epu16(reinterpret_cast<__m128i>(s), _mm_set1_epi16(static_cast<short>(kThirdFactor))));
-#else
-  return s / 3;
-#endif
-}
-
-// The grey phase of the last pass's row, written back to the bitmap's row: g = (B + G + R) div 3
-// into all three channels (C = 3), or the sample itself (C = 1).
-template <int C>
-QV_KERNEL void WriteRow(const TSample* ASrc, std::uint8_t* ADst, int AWidth) {
-  auto make = [&](int x) {
-    if constexpr (C == 3) {
-      // s[j] + s[j + 1] + s[j + 2] from every sample j of the block is B + G + R of pixel i at
-      // j = 3i (and of no use elsewhere), so byte 3i of the thirds is pixel i's grey
-      const TSample* s = ASrc + 3 * x;
-      auto third = [&](int j) { return Third8(LoadWide(s + j) + LoadWide(s + j + 1) + LoadWide(s + j + 2)); };
-      return SpreadFirst(TBlock{{Narrow(third(0), third(8)), Narrow(third(16), third(24)), Narrow(third(32), third(40))}});
-    } else {
-      return SpreadGrey(Narrow16(ASrc + x));
-    }
-  };
+// The grey phase of a grey sweep's last-pass row, written back to the bitmap's row: each sample
+// into all three channels.
+QV_KERNEL void WriteGreyRow(const TSample* ASrc, std::uint8_t* ADst, int AWidth) {
+  auto make = [&](int x) { return SpreadGrey(Narrow16(ASrc + x)); };
   ForEachBlock(
       AWidth, make, [&](int x, const TBlock& b) { StoreBlock(ADst + 3 * x, b); },
       [&](int n) { StorePartial(ADst, 3 * n, make(0)); });
+}
+
+// The lanes of the k-th vector of a group of three (3L samples from a pixel's first) whose
+// sample j = kL + l has j mod 3 = P: all ones, the others zero.
+template <class V, int K, int P, std::size_t... I>
+QV_KERNEL V PhaseMask(std::index_sequence<I...>) {
+  return V{static_cast<TSample>((K * kLanes<V> + static_cast<int>(I)) % 3 == P ? 0xFFFF : 0)...};
+}
+
+template <class V, int K, int P>
+QV_KERNEL V PhaseMask() {
+  return PhaseMask<V, K, P>(std::make_index_sequence<kLanes<V>>{});
+}
+
+// Lane l of the k-th vector of a group (sample j = kL + l) from lane j - j mod 3 of the group: of
+// b, the same vector, or of a, the one before it. One shuffle of the two vectors where the build
+// has one for any 16-bit lanes (AVX-512); AVX2 and the basic set have none, so there the lanes
+// one and two places up (Joined) are picked by PhaseMask.
+template <int K, class V, std::size_t... I>
+QV_KERNEL V PixelFirsts(V a, V b, std::index_sequence<I...>) {
+  constexpr int L = kLanes<V>;
+  if constexpr (L == 32) {
+    return __builtin_shufflevector(a, b, static_cast<int>(L + I - (K * L + I) % 3)...);
+  } else {
+    return (b & PhaseMask<V, K, 0>()) | (Joined<L - 1>(a, b) & PhaseMask<V, K, 1>()) |
+           (Joined<L - 2>(a, b) & PhaseMask<V, K, 2>());
+  }
+}
+
+// The grey phase of a colour sweep's last-pass row (B, G, R per pixel), written back to the
+// bitmap's row: every byte of pixel i becomes (B + G + R) div 3. With t[j] = s[j] + s[j + 1] +
+// s[j + 2], that is t[3i] div 3, so byte j of the row is t[j - j mod 3] div 3: lane j of the
+// thirds of t, or of the thirds moved up by one or two lanes, by j mod 3. Three vectors of L
+// lanes make L pixels (3L bytes), and their lanes' phases j mod 3 are the same in every such
+// group. The last lanes of a group's t read the next group, which they never need: the third
+// vector's neighbours are zero instead, so a group reads only its own samples.
+template <class V>
+QV_KERNEL void WriteColourRow(const TSample* ASrc, std::uint8_t* ADst, int AWidth) {
+  constexpr int L = kLanes<V>;
+  auto group = [&](const TSample* s, std::uint8_t* out) QV_INLINE_LAMBDA {
+    const V s0 = LoadLanes<V>(s), s1 = LoadLanes<V>(s + L), s2 = LoadLanes<V>(s + 2 * L), z = {};
+    auto third = [](V a, V b) QV_INLINE_LAMBDA { return (a + Joined<1>(a, b) + Joined<2>(a, b)) / 3; };
+    const V g0 = third(s0, s1), g1 = third(s1, s2), g2 = third(s2, z);
+    auto put = [&](auto k, V before, V g) QV_INLINE_LAMBDA {
+      constexpr int K = decltype(k)::value;
+      const V v = PixelFirsts<K>(before, g, std::make_index_sequence<L>{});
+      const auto b = Bytes(v);
+      std::memcpy(out + K * L, &b, sizeof b);
+    };
+    put(std::integral_constant<int, 0>{}, g0, g0);  // the first vector's lanes take only its own
+    put(std::integral_constant<int, 1>{}, g0, g1);
+    put(std::integral_constant<int, 2>{}, g1, g2);
+  };
+  if (AWidth < L) {
+    TSample s[3 * L] = {};
+    std::uint8_t out[3 * L];
+    std::memcpy(s, ASrc, sizeof(TSample) * 3 * static_cast<std::size_t>(AWidth));
+    group(s, out);
+    std::memcpy(ADst, out, 3 * static_cast<std::size_t>(AWidth));
+    return;
+  }
+  for (int x = 0; x + L <= AWidth; x += L) group(ASrc + 3 * x, ADst + 3 * x);
+  if (AWidth % L != 0) group(ASrc + 3 * (AWidth - L), ADst + 3 * (AWidth - L));
 }
 
 // The blur's scratch memory (Scratch): the sweep's row buffers (16-bit samples) and the grey
@@ -305,9 +408,8 @@ QV_KERNEL int KeptRows(int AWidth, int APassesDown) { return 2 * APassesDown + k
 // (or at the top), with those rows taken from the kept ones: a pass down is wrong only in its
 // first row there, which repeats itself instead of the row above, and each pass spreads that one
 // row further, so the last pass's rows from AFrom on are exact.
-template <int C>
+template <int C, class V, int R>
 QV_KERNEL int Sweep(const TRows& ARows, int APassesAcross, int APassesDown, int AFrom) {
-  constexpr int R = kStepRows;
   const int width = ARows.Width, height = ARows.Height, down = APassesDown;
   const int top = std::max(AFrom - down, 0);
   const int n = C * width;
@@ -327,12 +429,12 @@ QV_KERNEL int Sweep(const TRows& ARows, int APassesAcross, int APassesDown, int 
       Scratch<TSample, TBlurScratch>(static_cast<std::size_t>(stride) * static_cast<std::size_t>(rowCount) + kChunk);
   TSample* const buffer = raw + (-(reinterpret_cast<std::uintptr_t>(raw) / sizeof(TSample)) & (kChunk - 1));
   auto row = [&](int index) { return buffer + stride * index + kChunk; };
-  auto across = [&](int b, int r) { return reinterpret_cast<TAcross<C>*>(row(2 * r + b)); };
+  auto across = [&](int b, int r) { return row(2 * r + b); };
   // Stage 0 is the rows across (ring0), stage k >= 1 pass down k; stage k's row r is in its ring.
   auto stage = [&](int k, int r) {
     return k == 0 ? row(2 * block + r % ring0Rows) : row(2 * block + ring0Rows + ringRows * (k - 1) + r % ringRows);
   };
-  auto stage0 = [&](int r) { return reinterpret_cast<TAcross<C>*>(stage(0, r)); };  // its samples
+  auto stage0 = [&](int r) { return stage(0, r); };
   auto last = [&](int i) { return row(rowCount - R + i); };
   // The colour sweep asks for the same size as the grey one before it, so it finds their rows.
   const int keptRows = KeptRows(width, down);
@@ -347,21 +449,29 @@ QV_KERNEL int Sweep(const TRows& ARows, int APassesAcross, int APassesDown, int 
     for (; made < AEnd; made = std::min(made + block, height)) {
       const int end = std::min(made + block, height);
       for (int r = made; r < end; ++r) {
-        TAcross<C>* const dst = APassesAcross == 0 ? stage0(r) : across(0, r - made);
+        TSample* const dst = APassesAcross == 0 ? stage0(r) : across(0, r - made);
         if constexpr (C == 1) {
           if (!ReadGreyRow(ARows.Row(r), dst, keptRow(r), width)) return false;
         } else if (r < AFrom) {
           ReadKeptRow(keptRow(r), dst, width);
         } else {
-          ReadRow(ARows.Row(r), dst, width);
+          ReadRow<V>(ARows.Row(r), dst, width);
         }
       }
       for (int pass = 0; pass < APassesAcross; ++pass)
         for (int r = made; r < end; ++r)
-          AcrossRow<C>(across(pass % 2, r - made),
+          AcrossRow<C, V>(across(pass % 2, r - made),
                        pass == APassesAcross - 1 ? stage0(r) : across((pass + 1) % 2, r - made), n);
     }
     return true;
+  };
+
+  // The grey phase of pixels AX .. AX + ACount - 1 of a last-pass row, into a row of the bitmap.
+  auto writeRow = [&](const TSample* ALast, std::uint8_t* ARow, int AX, int ACount) QV_INLINE_LAMBDA {
+    if constexpr (C == 3)
+      WriteColourRow<V>(ALast + 3 * AX, ARow + 3 * AX, ACount);
+    else
+      WriteGreyRow(ALast + AX, ARow + 3 * AX, ACount);
   };
 
   // At step t, pass down k makes its rows from t - k on; the row below the first of them (row
@@ -370,7 +480,7 @@ QV_KERNEL int Sweep(const TRows& ARows, int APassesAcross, int APassesDown, int 
   for (int t = top; t < height + down;) {
     if (t > top + down && t + R <= height) {
       if (!makeRows(t + R)) return t - down;
-      TDownStep<TAcross<C>> step;
+      TDownStep step;
       for (int r = 0; r < R; ++r) {
         step.New[r] = stage0(t + r);
         step.Last[r] = last(r);
@@ -387,9 +497,14 @@ QV_KERNEL int Sweep(const TRows& ARows, int APassesAcross, int APassesDown, int 
           step.Keep1[k - 1] = stage(k, t - k + R - 1);
         }
       }
-      DownPasses(down, step, n);
-      for (int r = 0; r < R; ++r)
-        if (t - down + r >= AFrom) WriteRow<C>(last(r), ARows.Row(t - down + r), width);
+      // A block of columns at a time, so that the grey phase reads the last pass's rows while
+      // they are in the first-level cache.
+      for (int x = 0; x < width; x += kStepBlockPixels) {
+        const int count = std::min(kStepBlockPixels, width - x);
+        DownPasses<R>(down, step, C * x, x + count == width ? n : C * (x + count));
+        for (int r = 0; r < R; ++r)
+          if (t - down + r >= AFrom) writeRow(last(r), ARows.Row(t - down + r), x, count);
+      }
       t += R;
       continue;
     }
@@ -397,31 +512,65 @@ QV_KERNEL int Sweep(const TRows& ARows, int APassesAcross, int APassesDown, int 
     for (int k = 1; k <= down; ++k) {
       const int r = t - k;
       if (r < top || r >= height) continue;
-      // stage 0's rows are TAcross samples
-      auto pass = [&](auto AStage) {
-        DownRow(AStage(std::max(r - 1, top)), AStage(r), AStage(std::min(r + 1, height - 1)),
-                k == down ? last(0) : stage(k, r), n);
-      };
-      if constexpr (C == 3) {
-        if (k == 1) {
-          pass(stage0);
-          continue;
-        }
-      }
-      pass([&](int i) { return stage(k - 1, i); });
+      DownRow(stage(k - 1, std::max(r - 1, top)), stage(k - 1, r), stage(k - 1, std::min(r + 1, height - 1)),
+              k == down ? last(0) : stage(k, r), n);
     }
-    if (t - down >= AFrom) WriteRow<C>(last(0), ARows.Row(t - down), width);
+    if (t - down >= AFrom) writeRow(last(0), ARows.Row(t - down), 0, width);
     ++t;
   }
   return height;
 }
 
-QV_SWEEP_TARGETS_V4 int SweepGrey(const TRows& ARows, int APassesAcross, int APassesDown) {
-  return Sweep<1>(ARows, APassesAcross, APassesDown, 0);
+// The sweep in steps of kStepRows rows, or of kShortStepRows for a part shorter than kTallPart.
+template <int C, class V>
+QV_KERNEL int SweepPart(const TRows& ARows, int APassesAcross, int APassesDown, int AFrom) {
+  return ARows.Height >= kTallPart ? Sweep<C, V, kStepRows>(ARows, APassesAcross, APassesDown, AFrom)
+                                   : Sweep<C, V, kShortStepRows>(ARows, APassesAcross, APassesDown, AFrom);
 }
 
-QV_SWEEP_TARGETS void SweepColour(const TRows& ARows, int APassesAcross, int APassesDown, int AFrom) {
-  Sweep<3>(ARows, APassesAcross, APassesDown, AFrom);
+template <int ALanes>
+using TLanes = std::conditional_t<ALanes == 32, TLanes32, std::conditional_t<ALanes == 16, TLanes16, TLanes8>>;
+
+}  // namespace
+
+// The sweeps in the vectors of each build (QV_SWEEP_BUILDS), and in vectors of ALanes samples
+// whatever the processor (SweepIn), so that every width the builds use can be checked anywhere.
+// Outside the unnamed namespace: a compiler may take each definition apart from the one the
+// program calls, and warn of the others as unused.
+
+#define QV_DEFINE_SWEEPS(ATarget, ALanes)                                                       \
+  ATarget int SweepGrey(const TRows& ARows, int APassesAcross, int APassesDown) {               \
+    return SweepPart<1, TLanes<ALanes>>(ARows, APassesAcross, APassesDown, 0);                  \
+  }                                                                                             \
+  ATarget void SweepColour(const TRows& ARows, int APassesAcross, int APassesDown, int AFrom) { \
+    SweepPart<3, TLanes<ALanes>>(ARows, APassesAcross, APassesDown, AFrom);                     \
+  }
+QV_SWEEP_BUILDS(QV_DEFINE_SWEEPS)
+#undef QV_DEFINE_SWEEPS
+
+namespace {
+
+// The grey sweep, then the colour sweep from the first row that is not grey: the processor's
+// build for ALanes 0, else vectors of ALanes samples.
+void SweepIn(const TRows& ARows, int APassesAcross, int APassesDown, int ALanes) {
+  auto sweep = [&](auto AGrey, auto AColour) {
+    if (const int written = AGrey(ARows, APassesAcross, APassesDown); written < ARows.Height)
+      AColour(ARows, APassesAcross, APassesDown, written);
+  };
+  auto in = [&](auto ALanesOf) {
+    using V = decltype(ALanesOf);
+    sweep([](const TRows& r, int a, int d) { return SweepPart<1, V>(r, a, d, 0); },
+          [](const TRows& r, int a, int d, int from) { SweepPart<3, V>(r, a, d, from); });
+  };
+  switch (ALanes) {
+    case 0:
+      sweep([](const TRows& r, int a, int d) { return SweepGrey(r, a, d); },
+            [](const TRows& r, int a, int d, int from) { SweepColour(r, a, d, from); });
+      break;
+    case 32: in(TLanes32{}); break;
+    case 16: in(TLanes16{}); break;
+    default: in(TLanes8{}); break;
+  }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -468,7 +617,7 @@ QV_SWEEP_TARGETS bool InkPart(const TRows& ARows, TPart& AInk) {
 }  // namespace
 
 // Radius 1 with APasses across and APasses + 1 down, 0 <= APasses < kMaxRingPassesDown.
-void BlurRadius1(const TRows& ARows, int APasses) {
+void BlurRadius1(const TRows& ARows, int APasses, int ALanes) {
   const int down = APasses + 1;
   TPart ink{};
   if (!InkPart(ARows, ink)) return;
@@ -482,8 +631,7 @@ void BlurRadius1(const TRows& ARows, int APasses) {
   const int y0 = std::max(ink.Y0 - down, 0), y1 = std::min(ink.Y1 + down, ARows.Height);
   const TRows part{ARows.Row(y0) + 3 * static_cast<std::ptrdiff_t>(x0), ARows.Step, x1 - x0, y1 - y0};
   // A bitmap is taken as grey until a row shows otherwise; the colour sweep takes over there.
-  if (const int written = SweepGrey(part, APasses, down); written < part.Height)
-    SweepColour(part, APasses, down, written);
+  SweepIn(part, APasses, down, ALanes);
 }
 
 

@@ -10,6 +10,8 @@ namespace qv::detail {
 constexpr int kMaxRingPassesDown = 8;
 
 // Radius 1 with APasses across and APasses + 1 down, 0 <= APasses < kMaxRingPassesDown, in place.
-void BlurRadius1(const TRows& ARows, int APasses);
+// ALanes 0 takes the build for the processor; 8, 16 or 32 the sweep in vectors of that many
+// samples, whichever the processor, for the tests (each width gives the same bytes).
+void BlurRadius1(const TRows& ARows, int APasses, int ALanes = 0);
 
 }  // namespace qv::detail

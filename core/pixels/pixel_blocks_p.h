@@ -16,16 +16,25 @@
 namespace qv::detail {
 
 // On x86-64 the hot loops are built twice, for AVX2 and for the basic instruction set, and the
-// program picks the one the processor runs when it starts; the kernels are inlined into both.
-// QV_SWEEP_TARGETS_V4 adds a build for x86-64-v4 (AVX-512), for the loops that run faster there:
-// the grey blur's sweep, whose 16-bit lanes fill the wider registers, and the glass button's
-// focus glow, tint and shadow blend.
+// program picks the one the processor runs when it starts; the kernels are inlined into both
+// (QV_SWEEP_TARGETS). QV_SWEEP_TARGETS_V4 adds a clone for x86-64-v4 (AVX-512), for the glass
+// button's focus glow, tint and shadow blend, which run faster there. The blur's sweep has a
+// third build too, and its loops are written in vectors as wide as the build's registers:
+// QV_SWEEP_BUILDS(DEFINE) has DEFINE(ATarget, ALanes) define the function once for each build,
+// with the build's attribute and the 16-bit lanes of its vectors (32 for x86-64-v4, 16 for AVX2,
+// 8 for the basic set), and the program picks the definition the processor runs when it starts,
+// as it picks the clones (x86-64-v4 by its vector features, as multiversioning names them).
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #define QV_SWEEP_TARGETS __attribute__((target_clones("avx2", "default")))
 #define QV_SWEEP_TARGETS_V4 __attribute__((target_clones("arch=x86-64-v4", "avx2", "default")))
+#define QV_SWEEP_BUILDS(DEFINE)                                                                 \
+  DEFINE(__attribute__((target("avx512f,avx512bw,avx512cd,avx512dq,avx512vl,avx2,bmi,bmi2,fma"))), 32) \
+  DEFINE(__attribute__((target("avx2"))), 16)                                                   \
+  DEFINE(__attribute__((target("default"))), 8)
 #else
 #define QV_SWEEP_TARGETS
 #define QV_SWEEP_TARGETS_V4
+#define QV_SWEEP_BUILDS(DEFINE) DEFINE(, 8)
 #endif
 #define QV_KERNEL __attribute__((always_inline)) inline
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "qvGlassBlur_p.h"
+
 #include <algorithm>
 #include <array>
 #include <climits>
@@ -293,6 +295,39 @@ TEST(BlurBitmap, RandomMasksOfAnySizeMatchDirectBoxBlur) {
     EXPECT_EQ(Pixels(*bmp), ReferenceBlur(ToImage(w, h, mask), 1, passes))
         << w << "x" << h << " passes " << passes << (sparse ? " sparse" : " dense") << " colour pixels " << colour;
   }
+}
+
+// The sweep of radius 1 in each width of vectors its builds use (8, 16 and 32 samples), whatever
+// the processor, and in the processor's own build (0): full-colour noise and grey levels, some
+// grey with one colour pixel, at sizes around each width (in pixels, and in samples for three per
+// pixel), a 1 x 1 and a one-column bitmap, the button's face, a row wider than a 4096-sample
+// block, bitmaps tall enough for several steps of the passes down, short and tall (a part of 64
+// rows or more takes longer steps). Each against the direct box blur.
+TEST(BlurBitmap, EveryVectorWidthMatchesDirectBoxBlur) {
+  struct Case {
+    int Width, Height, Passes;
+  };
+  const Case cases[] = {{1, 1, 3},   {1, 9, 3},   {2, 3, 3},    {5, 7, 0},   {7, 8, 3},     {8, 5, 3},
+                        {9, 13, 1},  {10, 6, 3},  {11, 14, 2},  {15, 9, 3},  {16, 10, 3},   {17, 11, 4},
+                        {21, 5, 3},  {31, 17, 3}, {32, 12, 7},  {33, 9, 3},  {43, 20, 3},   {63, 7, 5},
+                        {64, 8, 3},  {65, 15, 3}, {89, 26, 3},  {97, 4, 6},  {130, 23, 3},  {4096, 5, 3},
+                        {1366, 3, 3}, {200, 45, 3}, {45, 60, 2}, {150, 80, 3}, {47, 100, 5}, {1000, 66, 3}};
+  std::mt19937 rng(4242);
+  for (const int lanes : {8, 16, 32, 0})
+    for (const Case& c : cases)
+      for (int kind = 0; kind < 3; ++kind) {
+        std::vector<TColor> input = RandomPixels(c.Width, c.Height, static_cast<unsigned>(rng()));
+        if (kind > 0)
+          for (TColor& px : input) px = Grey(GetRValue(px));
+        if (kind == 2) input[rng() % input.size()] = RGB(3, 200, 90);
+        auto bmp = MakeBitmap(c.Width, c.Height, input);
+        detail::TRows rows;
+        ASSERT_TRUE(detail::GetRows(bmp.get(), rows));
+        detail::BlurRadius1(rows, c.Passes, lanes);
+        EXPECT_EQ(Pixels(*bmp), ReferenceBlur(ToImage(c.Width, c.Height, input), 1, c.Passes))
+            << c.Width << "x" << c.Height << " passes " << c.Passes << " lanes " << lanes
+            << (kind == 0 ? " colour" : kind == 1 ? " grey" : " grey with a colour pixel");
+      }
 }
 
 // Small marks on white, as the arrow's and the caption's shadows are: only the part around the
