@@ -487,6 +487,23 @@ std::int64_t gSurfacePixels = 0;
 
 }  // namespace
 
+namespace {
+
+// A paint's length: the flag set, and as it was found afterwards (a paint may run inside another).
+class TPaintScope {
+ public:
+  explicit TPaintScope(bool& AFlag) : FFlag(AFlag), FWas(AFlag) { AFlag = true; }
+  ~TPaintScope() { FFlag = FWas; }
+  TPaintScope(const TPaintScope&) = delete;
+  TPaintScope& operator=(const TPaintScope&) = delete;
+
+ private:
+  bool& FFlag;
+  bool FWas;
+};
+
+}  // namespace
+
 bool TWinControl::FitSurface(int w, int h) {
   if (FSurface.Width() == w && FSurface.Height() == h) return true;
   const std::int64_t area = std::int64_t{w} * h;
@@ -539,13 +556,7 @@ void TWinControl::UpdateSurface(bool Force) {
   if (resized && !FitSurface(w, h)) return;
   // Marked fresh before painting, so an Invalidate from inside the paint is kept.
   FSurfaceStale = false;
-  const bool wasInPaint = FInPaint;
-  FInPaint = true;
-  struct TReset {
-    bool& flag;
-    bool value;
-    ~TReset() { flag = value; }
-  } reset{FInPaint, wasInPaint};
+  const TPaintScope scope(FInPaint);
   try {
     HDC dc = SurfaceDC();
     dc->State = TDCState{};
@@ -561,13 +572,7 @@ void TWinControl::PaintPart(TBitmap& APart, TPoint AAt) {
   EnsureParams();
   if (FSurface.Width() > 0 || FSurface.Height() > 0) DropSurface();
   FSurfaceStale = false;
-  const bool wasInPaint = FInPaint;
-  FInPaint = true;
-  struct TReset {
-    bool& flag;
-    bool value;
-    ~TReset() { flag = value; }
-  } reset{FInPaint, wasInPaint};
+  const TPaintScope scope(FInPaint);
   // One context per thread, pointed at the part for the paint; a paint inside the paint (another
   // control's part) gets it as it found it.
   thread_local TDCPtr partDC = CreateBitmapDC(nullptr);
