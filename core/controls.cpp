@@ -485,10 +485,6 @@ namespace {
 // The pixels of every control's surface together (TWinControl::FSurfaceCounted summed).
 std::int64_t gSurfacePixels = 0;
 
-}  // namespace
-
-namespace {
-
 // A paint's length: the flag set, and as it was found afterwards (a paint may run inside another).
 class TPaintScope {
  public:

@@ -304,21 +304,31 @@ void TQvWidget::paintEvent(QPaintEvent* e) {
   FControl->UpdateSurface();
   const TBitmap& s = FControl->Surface();
   if (s.Width() <= 0 || s.Height() <= 0) return;  // a surface left out (too large, no memory)
-  // Qt mostly paints a widget into an image at an offset (its window's backing store, or the
-  // image QWidget::render was given): the rows are written straight into it, with no painter to
-  // set up. A shared painter (a render through a painter, an effect) has its own transform and
-  // clip, and any other device its own format: those are drawn through a painter.
-  if (!sharedPainter()) {
+  std::unique_ptr<QPainter> painter;
+  PresentPart(s, QPoint(0, 0), e->region(), painter);
+}
+
+// Qt mostly paints a widget into an image at an offset (its window's backing store, or the image
+// QWidget::render was given): the rows are written straight into it, with no painter to set up.
+// A shared painter (a render through a painter, an effect) has its own transform and clip, and
+// any other device its own format: those are drawn through a painter, made at the first part that
+// needs it and used for the paint's later parts too. Scaled, an edge of the widget can fall
+// inside a device pixel: the widget's clip takes that pixel, but the scaled part does not reach
+// its centre. So it is drawn with a margin.
+void TQvWidget::PresentPart(const TBitmap& APart, QPoint AAt, const QRegion& ARegion,
+                            std::unique_ptr<QPainter>& APainter) {
+  if (!APainter && !sharedPainter()) {
     QPoint offset;  // the image's pixel (0, 0) in the widget's coordinates
     QPaintDevice* device = redirected(&offset);
     if (device && device->devType() == QInternal::Image &&
-        detail::PresentToImage(*static_cast<QImage*>(device), -offset, s, e->region()))
+        detail::PresentToImage(*static_cast<QImage*>(device), AAt - offset, APart, ARegion))
       return;
   }
-  // Scaled, an edge of the widget can fall inside a device pixel: the widget's clip takes that
-  // pixel, but the scaled surface does not reach its centre. So it is drawn with a margin.
-  QPainter painter(this);
-  detail::PresentSurface(painter, s, e->region(), devicePixelRatioF() != 1.0 ? 1 : 0);
+  if (!APainter) APainter = std::make_unique<QPainter>(this);
+  APainter->save();
+  APainter->translate(AAt);
+  detail::PresentSurface(*APainter, APart, ARegion, devicePixelRatioF() != 1.0 ? 1 : 0);
+  APainter->restore();
 }
 
 namespace {
@@ -364,30 +374,17 @@ void TQvWidget::PaintParts(const QRegion& ARegion) {
       return false;
     }
   };
+  std::unique_ptr<QPainter> painter;
   if (!oneToOne) {
     const QRect at = bounds.adjusted(-1, -1, 1, 1) & client;
-    if (!paint(at)) return;
-    QPainter painter(this);
-    painter.translate(at.topLeft());
-    detail::PresentSurface(painter, part, ARegion.translated(-at.topLeft()), 1);
+    if (paint(at)) PresentPart(part, at.topLeft(), ARegion.translated(-at.topLeft()), painter);
     return;
   }
-  QPoint offset;  // the image's pixel (0, 0) in the widget's coordinates
-  QPaintDevice* device = sharedPainter() ? nullptr : redirected(&offset);
-  QImage* image = device && device->devType() == QInternal::Image ? static_cast<QImage*>(device) : nullptr;
-  std::unique_ptr<QPainter> painter;
   const int band = container ? std::max(1, detail::kPartPixels / bounds.width()) : bounds.height();
   for (int top = bounds.top(); top <= bounds.bottom(); top += band) {
     const QRect at(bounds.left(), top, bounds.width(), std::min(band, bounds.bottom() + 1 - top));
     if (!paint(at)) return;
-    const QRegion region = (ARegion & at).translated(-at.topLeft());
-    if (image && detail::PresentToImage(*image, at.topLeft() - offset, part, region)) continue;
-    image = nullptr;
-    if (!painter) painter = std::make_unique<QPainter>(this);
-    painter->save();
-    painter->translate(at.topLeft());
-    detail::PresentSurface(*painter, part, region, 0);
-    painter->restore();
+    PresentPart(part, at.topLeft(), (ARegion & at).translated(-at.topLeft()), painter);
   }
 }
 

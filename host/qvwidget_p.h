@@ -8,10 +8,13 @@
 #include <QWidget>
 
 #include <cstddef>
+#include <memory>
 #include <vector>
 
 #include <QvControls/controls.h>
 #include <QvControls/host.h>
+
+class QPainter;
 
 namespace qv {
 
@@ -88,6 +91,9 @@ class TQvWidget : public QWidget, public TWindow {
   void Press(QMouseEvent* e, bool doubleClick);
   void GeometryChanged();
   void PaintParts(const QRegion& ARegion);  // paints a control that keeps no surface
+  // Presents APart, its pixel (0, 0) at the widget's AAt, where ARegion (the part's coordinates)
+  // needs it; APainter is the paint's painter once one was needed.
+  void PresentPart(const TBitmap& APart, QPoint AAt, const QRegion& ARegion, std::unique_ptr<QPainter>& APainter);
   void MarkOpaque();  // decides WA_OpaquePaintEvent under the widget's parent
   QWidget* QueuedAncestor() const;
   bool PaintedWith(const QWidget* ancestor);
