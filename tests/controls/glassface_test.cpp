@@ -596,24 +596,24 @@ TEST(GlassFace, KeptShadowsFollowEveryChangeOfTheContent) {
          list->Add(image, std::vector<bool>(144, false));
        }},
   };
-  for (const Change& c : changes) {
-    TGlassFixture fixture(70, 24);
-    TqvGlassButton& b = *fixture.Button;
+  // The content every button starts from: a caption, a glow and the first of two images.
+  const auto startingContent = [](TGlassFixture& f) {
+    TqvGlassButton& b = *f.Button;
     b.SetCaption("Go");
     b.SetShadowStyle(ssGlow);
-    b.SetImages(glasstest::MakeImageList(fixture.Form, 12, 12, 2, [](int x, int) { return x < 6 ? clBlue : clNone; }));
+    b.SetImages(glasstest::MakeImageList(f.Form, 12, 12, 2, [](int x, int) { return x < 6 ? clBlue : clNone; }));
     b.SetImageIdx(0);
+  };
+  for (const Change& c : changes) {
+    TGlassFixture fixture(70, 24);
+    startingContent(fixture);
     fixture.Paint();
-    c.apply(b, fixture.Form);
+    c.apply(*fixture.Button, fixture.Form);
     const std::vector<TColor> kept = PixelsOf(fixture.Paint());
 
     TGlassFixture fresh(70, 24);
-    TqvGlassButton& n = *fresh.Button;
-    n.SetCaption("Go");
-    n.SetShadowStyle(ssGlow);
-    n.SetImages(glasstest::MakeImageList(fresh.Form, 12, 12, 2, [](int x, int) { return x < 6 ? clBlue : clNone; }));
-    n.SetImageIdx(0);
-    c.apply(n, fresh.Form);
+    startingContent(fresh);
+    c.apply(*fresh.Button, fresh.Form);
     EXPECT_EQ(kept, PixelsOf(fresh.Paint())) << c.name;
   }
 }
