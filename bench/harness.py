@@ -339,6 +339,7 @@ for state in ("idle", "hot", "pressed", "focused"):
     row("Real repaint offscreen %s : stock real repaint" % state, "Repaint/glass/" + state, "Repaint/stock/" + state,
         0.06)
 row("Real repaint offscreen idle : floor (prepared image)", "Repaint/glass/idle", "Repaint/floor")
+row("Floor with 1 us of work in its paint : floor", "Repaint/floor/work1us", "Repaint/floor")
 for placement, label in (("split", "Xvfb 2 cores"), ("shared", "Xvfb 1 core")):
     for state in ("idle", "hot", "pressed", "focused"):
         row("[%s] real repaint %s : floor" % (label, state), "RepaintX11/glass/" + state, "RepaintX11/floor", 1.1,
@@ -350,6 +351,8 @@ for placement, label in (("split", "Xvfb 2 cores"), ("shared", "Xvfb 1 core")):
             "RepaintX11/stock/" + state, None, placement)
     row("[%s] stock real repaint idle : floor" % label, "RepaintX11/stock/idle", "RepaintX11/floor", None, placement)
     row("[%s] floor : one round trip" % label, "RepaintX11/floor", "RepaintX11/roundtrip", None, placement)
+    row("[%s] floor with 1 us of work in its paint : floor" % label, "RepaintX11/floor/work1us", "RepaintX11/floor",
+        None, placement)
     row("[%s] hover sweep, move to frame : stock window" % label, "Hover/glass", "Hover/stock", None, placement)
     row("[%s] hover, a move that made a frame : stock" % label, "Hover/glass/frames", "Hover/stock/frames", None,
         placement, cpu=False)

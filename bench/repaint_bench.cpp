@@ -10,6 +10,10 @@
 //                        that only draws a prepared image (the glass button's pixels, in the
 //                        backing store's format), opaque like the glass button, in a window of
 //                        its own: update and repaint
+//   Repaint/floor/work1us the same floor spending one microsecond of processor time in its paint
+//                        event before drawing: what that much more work per frame costs a widget
+//                        on this path (on an X server sharing the client's core it costs more
+//                        than its own time: the server's wakeups then preempt the client)
 // The states are reached through the input path (qt_bench.h) before the timed loop, and every
 // repaint must reach the button's paint event.
 //
@@ -25,6 +29,7 @@
 #include <QPainter>
 #include <QPushButton>
 
+#include <chrono>
 #include <functional>
 #include <string>
 
@@ -98,10 +103,12 @@ void StockRepaint(benchmark::State& state, TStockTarget* t, TFaceState s) {
   LeaveState(*t);
 }
 
-// A widget that draws a prepared image and nothing else.
+// A widget that draws a prepared image and nothing else, after AWork of processor time spent in
+// a busy loop (none for the floor itself).
 class TFloorWidget : public QWidget {
  public:
-  TFloorWidget(QWidget* parent, const QImage& image) : QWidget(parent), FImage(image) {
+  TFloorWidget(QWidget* parent, const QImage& image, std::chrono::nanoseconds work = {})
+      : QWidget(parent), FImage(image), FWork(work) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
     resize(image.size());
@@ -109,6 +116,11 @@ class TFloorWidget : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent*) override {
+    if (FWork.count() > 0) {
+      const auto until = std::chrono::steady_clock::now() + FWork;
+      while (std::chrono::steady_clock::now() < until) {
+      }
+    }
     QPainter p(this);
     p.setCompositionMode(QPainter::CompositionMode_Source);
     p.drawImage(0, 0, FImage);
@@ -116,11 +128,18 @@ class TFloorWidget : public QWidget {
 
  private:
   QImage FImage;
+  std::chrono::nanoseconds FWork;
 };
 
-// The floor's window: 200 x 60, the floor widget at (3, 3), placed where the stock window is
-// (below it), showing the glass button's pixels converted to the window's backing store format.
-QWidget* ShowFloorWindow(TqvGlassButton& glass) {
+struct TFloors {
+  QWidget* Floor;
+  QWidget* Working;  // the floor with a microsecond of work in its paint
+};
+
+// The floor's window: 200 x 60, the floor widget at (3, 3) and the working one beside it at
+// (100, 3), placed where the stock window is (below it), showing the glass button's pixels
+// converted to the window's backing store format.
+TFloors ShowFloorWindow(TqvGlassButton& glass) {
   auto* window = new QWidget;
   window->setGeometry(QRect(kStockWindowAt + QPoint(0, 120), QSize(200, 60)));
   ShowStock(window);
@@ -131,9 +150,12 @@ QWidget* ShowFloorWindow(TqvGlassButton& glass) {
   }
   auto* floor = new TFloorWidget(window, image);
   floor->move(3, 3);
+  auto* working = new TFloorWidget(window, image, std::chrono::microseconds(1));
+  working->move(100, 3);
   floor->show();
+  working->show();
   ProcessQt();
-  return floor;
+  return {floor, working};
 }
 
 
@@ -161,6 +183,7 @@ int main(int argc, char** argv) {
         for (const char* side : {"glass", "stock"})
           benchmark::RegisterBenchmark(name(side, s).c_str(), x11::Unavailable, missing);
       benchmark::RegisterBenchmark("RepaintX11/floor", x11::Unavailable, missing);
+      benchmark::RegisterBenchmark("RepaintX11/floor/work1us", x11::Unavailable, missing);
       benchmark::RegisterBenchmark("RepaintX11/roundtrip", x11::Unavailable, missing);
       return [] {};
     }
@@ -168,18 +191,20 @@ int main(int argc, char** argv) {
     TForm1* demo = ShowDemoForm();
     auto* glass = new TGlassTarget(DemoFaceTarget(demo));
     auto* stock = new TStockTarget(ShowStockFaceWindow());
-    QWidget* floor = ShowFloorWindow(*glass->Button);
+    const TFloors floors = ShowFloorWindow(*glass->Button);
     for (TFaceState s : kFaceStates) {
       benchmark::RegisterBenchmark(name("glass", s).c_str(), GlassRepaint, glass, s)->MeasureProcessCPUTime();
       benchmark::RegisterBenchmark(name("stock", s).c_str(), StockRepaint, stock, s)->MeasureProcessCPUTime();
     }
-    benchmark::RegisterBenchmark((std::string(kPrefix) + "floor").c_str(), WidgetRepaint, floor)
+    benchmark::RegisterBenchmark((std::string(kPrefix) + "floor").c_str(), WidgetRepaint, floors.Floor)
+        ->MeasureProcessCPUTime();
+    benchmark::RegisterBenchmark((std::string(kPrefix) + "floor/work1us").c_str(), WidgetRepaint, floors.Working)
         ->MeasureProcessCPUTime();
 #ifdef QV_BENCH_X11
     benchmark::RegisterBenchmark("RepaintX11/roundtrip", RoundTripAlone)->MeasureProcessCPUTime();
 #endif
     return [=] {
-      delete floor->window();
+      delete floors.Floor->window();
       delete stock->Window;
       delete stock;
       delete glass;
