@@ -66,21 +66,25 @@ constexpr TChunkIndex XrgbIndex() {
 constexpr TChunkIndex kXrgbIndex = XrgbIndex();
 
 // The same in chunks: 16 pixels' 48 bytes in a chunk, moved to their 64 by one byte permute and
-// the alpha bytes set. A chunk read whole reaches 16 bytes past the 16 pixels, so it is read
-// under a mask where the row ends sooner; the row's last pixels, fewer than 16, go under masks.
+// the alpha bytes set. A chunk read whole reaches 16 bytes past its 16 pixels, so it is read under
+// a mask where the row ends sooner. A row's last 16 pixels end at its end and overlap the ones
+// before (the rows written are not the rows read); a row shorter than that goes under masks.
+QV_CHUNK_KERNEL __m512i XrgbChunk(const std::uint8_t* ASource, int x, int ACount) {
+  const __m512i b = 3 * x + kChunkBytes <= 3 * ACount ? _mm512_loadu_si512(ASource + 3 * x)
+                                                      : _mm512_maskz_loadu_epi8(ChunkMask(kBlockBytes), ASource + 3 * x);
+  return _mm512_or_si512(Permute(LoadIndex(kXrgbIndex), b), _mm512_set1_epi32(static_cast<int>(0xFF000000u)));
+}
+
 QV_CHUNK_KERNEL void ConvertChunkRow(const std::uint8_t* ASource, std::uint8_t* AOut, int ACount) {
-  const __m512i index = LoadIndex(kXrgbIndex), alpha = _mm512_set1_epi32(static_cast<int>(0xFF000000u));
-  int x = 0;
-  for (; x + kBlockPixels <= ACount; x += kBlockPixels) {
-    const __m512i b = 3 * x + kChunkBytes <= 3 * ACount ? _mm512_loadu_si512(ASource + 3 * x)
-                                                          : _mm512_maskz_loadu_epi8(ChunkMask(kBlockBytes), ASource + 3 * x);
-    _mm512_storeu_si512(AOut + 4 * x, _mm512_or_si512(Permute(index, b), alpha));
+  if (ACount < kBlockPixels) {
+    const __m512i b = _mm512_maskz_loadu_epi8(ChunkMask(3 * ACount), ASource);
+    const __m512i xrgb = _mm512_or_si512(Permute(LoadIndex(kXrgbIndex), b), _mm512_set1_epi32(static_cast<int>(0xFF000000u)));
+    _mm512_mask_storeu_epi8(AOut, ChunkMask(4 * ACount), xrgb);
+    return;
   }
-  if (x < ACount) {
-    const int k = ACount - x;
-    const __m512i b = _mm512_maskz_loadu_epi8(ChunkMask(3 * k), ASource + 3 * x);
-    _mm512_mask_storeu_epi8(AOut + 4 * x, ChunkMask(4 * k), _mm512_or_si512(Permute(index, b), alpha));
-  }
+  const int lastX = ACount - kBlockPixels;
+  for (int x = 0; x < lastX; x += kBlockPixels) _mm512_storeu_si512(AOut + 4 * x, XrgbChunk(ASource, x, ACount));
+  _mm512_storeu_si512(AOut + 4 * lastX, XrgbChunk(ASource, lastX, ACount));
 }
 #endif
 

@@ -60,37 +60,42 @@ constexpr TChunkIndex RedIndex(int APhase) {
 }
 constexpr TChunkIndex kRedIndex[3] = {RedIndex(0), RedIndex(1), RedIndex(2)};
 
-// The shadow blend's weights for the chunk of AMask at byte AOffset of a row of ABytes bytes:
-// the mask's bytes as they are when it is grey (AGrey), else each pixel's red byte over its three
-// (the next chunk's first two bytes, where the row has them, for a pixel the chunk's end cuts).
+// The shadow blend's weights for the chunk of AMask at byte AOffset of a row of ABytes bytes, the
+// chunk inside the row: the mask's bytes as they are when it is grey (AGrey), else each pixel's
+// red byte over its three (the next chunk's first two bytes, where the row has them, for a pixel
+// the chunk's end cuts).
 template <bool AGrey>
-QV_CHUNK_KERNEL __m512i ChunkWeights(const std::uint8_t* AMask, int AOffset, int ABytes, __mmask64 ALoad, int APhase) {
-  const __m512i m = _mm512_maskz_loadu_epi8(ALoad, AMask + AOffset);
+QV_CHUNK_KERNEL __m512i ChunkWeights(const std::uint8_t* AMask, int AOffset, int ABytes, int APhase) {
+  const __m512i m = _mm512_loadu_si512(AMask + AOffset);
   if constexpr (AGrey) return m;
   const int after = ABytes - AOffset - kChunkBytes;
-  const __m512i next = _mm512_maskz_loadu_epi8(ChunkMask(after < 2 ? std::max(after, 0) : 2), AMask + AOffset + kChunkBytes);
+  const __m512i next = _mm512_maskz_loadu_epi8(ChunkMask(std::min(after, 2)), AMask + AOffset + kChunkBytes);
   return _mm512_permutex2var_epi8(m, LoadIndex(kRedIndex[APhase]), next);
 }
 
 // BlendRowsOf in chunks: keep(p, c, w) per byte, w as ChunkWeights gives it (keep(p, c, 255) is
-// the white step, so white mask bytes need no step of their own).
+// the white step, so white mask bytes need no step of their own). A row's last chunk ends at its
+// end, 64 bytes after a byte that is channel 2 of its pixel (64 mod 3 = 1), and overlaps the one
+// before; it is made before anything is stored, as in ForEachBlock. Rows shorter than a chunk go
+// in blocks: a store under a byte mask costs more than the blocks.
 template <bool AGrey>
 QV_CHUNK_KERNEL void BlendChunkRows(const TRows& APx, const TRows& AMask, TRGB24 AColour) {
   const int bytes = 3 * APx.Width;
-  const __m512i colour[3] = {ChunkColour(AColour, 0), ChunkColour(AColour, 1), ChunkColour(AColour, 2)};
+  if (bytes < kChunkBytes) {
+    BlendRowsOf<AGrey>(APx, AMask, AColour);
+    return;
+  }
+  const TKeepColour colour[3] = {KeepColour(ChunkColour(AColour, 0)), KeepColour(ChunkColour(AColour, 1)),
+                                 KeepColour(ChunkColour(AColour, 2))};
+  const int lastO = bytes - kChunkBytes;
   for (int y = 0; y < APx.Height; ++y) {
     std::uint8_t* const px = APx.Row(y);
     const std::uint8_t* const m = AMask.Row(y);
-    int o = 0, phase = 0;
-    for (; o + kChunkBytes <= bytes; o += kChunkBytes, phase = NextPhase(phase)) {
-      const __m512i w = ChunkWeights<AGrey>(m, o, bytes, ~__mmask64{0}, phase);
-      _mm512_storeu_si512(px + o, ChunkKeep(_mm512_loadu_si512(px + o), w, colour[phase]));
-    }
-    if (o < bytes) {
-      const __mmask64 part = ChunkMask(bytes - o);
-      const __m512i w = ChunkWeights<AGrey>(m, o, bytes, part, phase);
-      _mm512_mask_storeu_epi8(px + o, part, ChunkKeep(_mm512_maskz_loadu_epi8(part, px + o), w, colour[phase]));
-    }
+    const __m512i last = ChunkKeep(_mm512_loadu_si512(px + lastO), ChunkWeights<AGrey>(m, lastO, bytes, kLastPhase), colour[kLastPhase]);
+    int phase = 0;
+    for (int o = 0; o < lastO; o += kChunkBytes, phase = NextPhase(phase))
+      _mm512_storeu_si512(px + o, ChunkKeep(_mm512_loadu_si512(px + o), ChunkWeights<AGrey>(m, o, bytes, phase), colour[phase]));
+    _mm512_storeu_si512(px + lastO, last);
   }
 }
 #endif
@@ -149,27 +154,30 @@ QV_KERNEL void TintBlockRows(const TRows& ARows, TRGB24 AColour, std::int32_t AF
 }
 
 #if QV_CHUNK_ROWS
-// The same in chunks: move(p, c, w) per byte, the products w * c made once per row and phase.
+// The same in chunks: move(p, c, w) per byte, the products w * c made once per row and phase,
+// each row's last chunk and rows shorter than a chunk as in BlendChunkRows.
 QV_CHUNK_KERNEL void TintChunkRows(const TRows& ARows, TRGB24 AColour, std::int32_t AFirst, std::int32_t AStep) {
   const int bytes = 3 * ARows.Width;
+  if (bytes < kChunkBytes) {
+    TintBlockRows(ARows, AColour, AFirst, AStep);
+    return;
+  }
   const __m512i colour[3] = {ChunkColour(AColour, 0), ChunkColour(AColour, 1), ChunkColour(AColour, 2)};
+  const int lastO = bytes - kChunkBytes;
   for (int y = 0; y < ARows.Height; ++y) {
     const auto w = static_cast<short>(AFirst - y * AStep);
     const __m512i weight = _mm512_set1_epi16(w), keep = _mm512_set1_epi16(static_cast<short>(256 - w));
-    __m512i towardLow[3], towardHigh[3];
+    __m512i towardEven[3], towardOdd[3];
     for (int k = 0; k < 3; ++k) {
-      towardLow[k] = _mm512_mullo_epi16(ChunkLow(colour[k]), weight);
-      towardHigh[k] = _mm512_mullo_epi16(ChunkHigh(colour[k]), weight);
+      towardEven[k] = _mm512_mullo_epi16(EvenBytes(colour[k]), weight);
+      towardOdd[k] = _mm512_mullo_epi16(OddBytes(colour[k]), weight);
     }
     std::uint8_t* const px = ARows.Row(y);
-    int o = 0, phase = 0;
-    for (; o + kChunkBytes <= bytes; o += kChunkBytes, phase = NextPhase(phase))
-      _mm512_storeu_si512(px + o, ChunkMove(_mm512_loadu_si512(px + o), keep, towardLow[phase], towardHigh[phase]));
-    if (o < bytes) {
-      const __mmask64 part = ChunkMask(bytes - o);
-      _mm512_mask_storeu_epi8(px + o, part,
-                              ChunkMove(_mm512_maskz_loadu_epi8(part, px + o), keep, towardLow[phase], towardHigh[phase]));
-    }
+    const __m512i last = ChunkMove(_mm512_loadu_si512(px + lastO), keep, towardEven[kLastPhase], towardOdd[kLastPhase]);
+    int phase = 0;
+    for (int o = 0; o < lastO; o += kChunkBytes, phase = NextPhase(phase))
+      _mm512_storeu_si512(px + o, ChunkMove(_mm512_loadu_si512(px + o), keep, towardEven[phase], towardOdd[phase]));
+    _mm512_storeu_si512(px + lastO, last);
   }
 }
 #endif

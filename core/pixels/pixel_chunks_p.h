@@ -72,30 +72,49 @@ QV_CHUNK_KERNEL __m512i ChunkColour(TRGB24 AColour, int APhase) {
 
 QV_CHUNK_KERNEL int NextPhase(int APhase) { return APhase == 2 ? 0 : APhase + 1; }
 
-// A chunk's bytes as 16-bit lanes: the low and the high eight bytes of each 128-bit lane apart,
-// which _mm512_packus_epi16 puts back in place (every lane below 256 then).
-QV_CHUNK_KERNEL __m512i ChunkLow(__m512i v) { return _mm512_unpacklo_epi8(v, _mm512_setzero_si512()); }
-QV_CHUNK_KERNEL __m512i ChunkHigh(__m512i v) { return _mm512_unpackhi_epi8(v, _mm512_setzero_si512()); }
+// The phase of a chunk that ends at the end of a row of whole pixels: it starts 64 bytes before
+// a blue byte, and -64 mod 3 = 2.
+constexpr int kLastPhase = 2;
 
-// keep(p, c, w) on 16-bit lanes, as Keep8: (w * (p - c) + (c << 8)) >> 8, exact in lanes that
-// wrap (the sum lies in 0 .. 255 * 256).
-QV_CHUNK_KERNEL __m512i ChunkKeep16(__m512i p, __m512i w, __m512i c) {
-  return _mm512_srli_epi16(_mm512_add_epi16(_mm512_mullo_epi16(w, _mm512_sub_epi16(p, c)), _mm512_slli_epi16(c, 8)), 8);
+// A chunk's bytes as two sets of 16-bit lanes: its even bytes (the low half of each lane) and its
+// odd bytes (the high half), each below 256 in its lane. No byte moves between lanes.
+QV_CHUNK_KERNEL __m512i EvenBytes(__m512i v) { return _mm512_and_si512(v, _mm512_set1_epi16(0xFF)); }
+QV_CHUNK_KERNEL __m512i OddBytes(__m512i v) { return _mm512_srli_epi16(v, 8); }
+
+// The bytes s >> 8 of two sets of 16-bit sums s back into one chunk: each even byte is the high
+// half of its lane's sum in AEvenSums, shifted down, each odd byte the high half of its lane's
+// sum in AOddSums, where it already lies.
+QV_CHUNK_KERNEL __m512i JoinSums(__m512i AEvenSums, __m512i AOddSums) {
+  constexpr __mmask64 kOdd = 0xAAAAAAAAAAAAAAAAu;
+  return _mm512_mask_blend_epi8(kOdd, _mm512_srli_epi16(AEvenSums, 8), AOddSums);
 }
 
-// keep(p, c, w) per byte, weight and colour given per byte.
-QV_CHUNK_KERNEL __m512i ChunkKeep(__m512i p, __m512i w, __m512i c) {
-  return _mm512_packus_epi16(ChunkKeep16(ChunkLow(p), ChunkLow(w), ChunkLow(c)),
-                             ChunkKeep16(ChunkHigh(p), ChunkHigh(w), ChunkHigh(c)));
+// A chunk's colour bytes as EvenBytes and OddBytes give them, and each shifted up by 8.
+struct TKeepColour {
+  __m512i Even, Odd, EvenUp, OddUp;
+};
+
+QV_CHUNK_KERNEL TKeepColour KeepColour(__m512i c) {
+  const __m512i even = EvenBytes(c), odd = OddBytes(c);
+  return TKeepColour{even, odd, _mm512_slli_epi16(even, 8), _mm512_slli_epi16(odd, 8)};
 }
 
-// move(p, c, w) per byte, as Move8: ((256 - w) * p + w * c) >> 8, with AKeep = 256 - w in every
-// lane and the products w * c given as the 16-bit lanes of the chunk's colour (ChunkLow,
-// ChunkHigh); the terms sum to at most 256 * 255.
-QV_CHUNK_KERNEL __m512i ChunkMove(__m512i p, __m512i AKeep, __m512i ATowardLow, __m512i ATowardHigh) {
-  const __m512i lo = _mm512_srli_epi16(_mm512_add_epi16(_mm512_mullo_epi16(ChunkLow(p), AKeep), ATowardLow), 8);
-  const __m512i hi = _mm512_srli_epi16(_mm512_add_epi16(_mm512_mullo_epi16(ChunkHigh(p), AKeep), ATowardHigh), 8);
-  return _mm512_packus_epi16(lo, hi);
+// keep(p, c, w) per byte, weight and colour given per byte, as Keep8: the sum
+// w * (p - c) + (c << 8) = w * p + (256 - w) * c lies in 0 .. 255 * 256, so it comes out exact
+// from 16-bit lanes that wrap, and keep is its high byte.
+QV_CHUNK_KERNEL __m512i ChunkKeep(__m512i p, __m512i w, const TKeepColour& c) {
+  const __m512i even = _mm512_add_epi16(_mm512_mullo_epi16(EvenBytes(w), _mm512_sub_epi16(EvenBytes(p), c.Even)), c.EvenUp);
+  const __m512i odd = _mm512_add_epi16(_mm512_mullo_epi16(OddBytes(w), _mm512_sub_epi16(OddBytes(p), c.Odd)), c.OddUp);
+  return JoinSums(even, odd);
+}
+
+// move(p, c, w) per byte, as Move8: the high byte of the sum (256 - w) * p + w * c, whose terms
+// are never negative and sum to at most 256 * 255, with AKeep = 256 - w in every lane and the
+// products w * c of the chunk's even and odd colour bytes given.
+QV_CHUNK_KERNEL __m512i ChunkMove(__m512i p, __m512i AKeep, __m512i ATowardEven, __m512i ATowardOdd) {
+  const __m512i even = _mm512_add_epi16(_mm512_mullo_epi16(EvenBytes(p), AKeep), ATowardEven);
+  const __m512i odd = _mm512_add_epi16(_mm512_mullo_epi16(OddBytes(p), AKeep), ATowardOdd);
+  return JoinSums(even, odd);
 }
 
 }  // namespace qv::detail
