@@ -46,7 +46,8 @@ QImage::Format TargetFormat(QPainter& APainter) {
 // time.
 QV_KERNEL void ConvertBlockRow(const std::uint8_t* ASource, std::uint8_t* AOut, int ACount) {
   ForEachBlock(
-      ACount, [&](int x) { return LoadBlock(ASource + 3 * x); }, [&](int x, const TBlock& b) { StoreXrgb(AOut + 4 * x, b); },
+      ACount, [&](int x) { return LoadBlock(ASource + 3 * x); },
+      [&](int x, const TBlock& b) { StoreXrgb(AOut + 4 * x, b); },
       [&](int k) {
         std::uint8_t t[4 * kBlockPixels];
         StoreXrgb(t, LoadPartial(ASource, 3 * k));
@@ -68,17 +69,21 @@ constexpr TChunkIndex kXrgbIndex = XrgbIndex();
 // The same in chunks: 16 pixels' 48 bytes in a chunk, moved to their 64 by one byte permute and
 // the alpha bytes set. A chunk read whole reaches 16 bytes past its 16 pixels, so it is read under
 // a mask where the row ends sooner. A row's last 16 pixels end at its end and overlap the ones
-// before (the rows written are not the rows read); a row shorter than that goes under masks.
-QV_CHUNK_KERNEL __m512i XrgbChunk(const std::uint8_t* ASource, int x, int ACount) {
-  const __m512i b = 3 * x + kChunkBytes <= 3 * ACount ? _mm512_loadu_si512(ASource + 3 * x)
-                                                      : _mm512_maskz_loadu_epi8(ChunkMask(kBlockBytes), ASource + 3 * x);
+// before (the rows written are not the rows read); a shorter row goes under masks.
+QV_CHUNK_KERNEL __m512i Xrgb(__m512i b) {
   return _mm512_or_si512(Permute(LoadIndex(kXrgbIndex), b), _mm512_set1_epi32(static_cast<int>(0xFF000000u)));
 }
 
+QV_CHUNK_KERNEL __m512i XrgbChunk(const std::uint8_t* ASource, int x, int ACount) {
+  const std::uint8_t* const p = ASource + 3 * x;
+  return Xrgb(3 * x + kChunkBytes <= 3 * ACount ? _mm512_loadu_si512(p)
+                                                : _mm512_maskz_loadu_epi8(ChunkMask(kBlockBytes), p));
+}
+
 QV_CHUNK_KERNEL void ConvertChunkRow(const std::uint8_t* ASource, std::uint8_t* AOut, int ACount) {
+  if (ACount <= 0) return;
   if (ACount < kBlockPixels) {
-    const __m512i b = _mm512_maskz_loadu_epi8(ChunkMask(3 * ACount), ASource);
-    const __m512i xrgb = _mm512_or_si512(Permute(LoadIndex(kXrgbIndex), b), _mm512_set1_epi32(static_cast<int>(0xFF000000u)));
+    const __m512i xrgb = Xrgb(_mm512_maskz_loadu_epi8(ChunkMask(3 * ACount), ASource));
     _mm512_mask_storeu_epi8(AOut, ChunkMask(4 * ACount), xrgb);
     return;
   }

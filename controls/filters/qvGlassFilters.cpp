@@ -75,9 +75,9 @@ QV_CHUNK_KERNEL __m512i ChunkWeights(const std::uint8_t* AMask, int AOffset, int
 
 // BlendRowsOf in chunks: keep(p, c, w) per byte, w as ChunkWeights gives it (keep(p, c, 255) is
 // the white step, so white mask bytes need no step of their own). A row's last chunk ends at its
-// end, 64 bytes after a byte that is channel 2 of its pixel (64 mod 3 = 1), and overlaps the one
-// before; it is made before anything is stored, as in ForEachBlock. Rows shorter than a chunk go
-// in blocks: a store under a byte mask costs more than the blocks.
+// end, so it starts on channel kLastPhase, and overlaps the one before; it is made before
+// anything is stored, as in ForEachBlock. Rows shorter than a chunk go in blocks: a store under a
+// byte mask costs more than the blocks.
 template <bool AGrey>
 QV_CHUNK_KERNEL void BlendChunkRows(const TRows& APx, const TRows& AMask, TRGB24 AColour) {
   const int bytes = 3 * APx.Width;
@@ -91,10 +91,13 @@ QV_CHUNK_KERNEL void BlendChunkRows(const TRows& APx, const TRows& AMask, TRGB24
   for (int y = 0; y < APx.Height; ++y) {
     std::uint8_t* const px = APx.Row(y);
     const std::uint8_t* const m = AMask.Row(y);
-    const __m512i last = ChunkKeep(_mm512_loadu_si512(px + lastO), ChunkWeights<AGrey>(m, lastO, bytes, kLastPhase), colour[kLastPhase]);
+    const __m512i last = ChunkKeep(_mm512_loadu_si512(px + lastO), ChunkWeights<AGrey>(m, lastO, bytes, kLastPhase),
+                                   colour[kLastPhase]);
     int phase = 0;
-    for (int o = 0; o < lastO; o += kChunkBytes, phase = NextPhase(phase))
-      _mm512_storeu_si512(px + o, ChunkKeep(_mm512_loadu_si512(px + o), ChunkWeights<AGrey>(m, o, bytes, phase), colour[phase]));
+    for (int o = 0; o < lastO; o += kChunkBytes, phase = NextPhase(phase)) {
+      const __m512i w = ChunkWeights<AGrey>(m, o, bytes, phase);
+      _mm512_storeu_si512(px + o, ChunkKeep(_mm512_loadu_si512(px + o), w, colour[phase]));
+    }
     _mm512_storeu_si512(px + lastO, last);
   }
 }

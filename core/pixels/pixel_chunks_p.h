@@ -103,7 +103,8 @@ QV_CHUNK_KERNEL TKeepColour KeepColour(__m512i c) {
 // w * (p - c) + (c << 8) = w * p + (256 - w) * c lies in 0 .. 255 * 256, so it comes out exact
 // from 16-bit lanes that wrap, and keep is its high byte.
 QV_CHUNK_KERNEL __m512i ChunkKeep(__m512i p, __m512i w, const TKeepColour& c) {
-  const __m512i even = _mm512_add_epi16(_mm512_mullo_epi16(EvenBytes(w), _mm512_sub_epi16(EvenBytes(p), c.Even)), c.EvenUp);
+  const __m512i even =
+      _mm512_add_epi16(_mm512_mullo_epi16(EvenBytes(w), _mm512_sub_epi16(EvenBytes(p), c.Even)), c.EvenUp);
   const __m512i odd = _mm512_add_epi16(_mm512_mullo_epi16(OddBytes(w), _mm512_sub_epi16(OddBytes(p), c.Odd)), c.OddUp);
   return JoinSums(even, odd);
 }
