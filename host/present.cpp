@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "pixel_blocks_p.h"
+#include "pixel_chunks_p.h"
 
 namespace qv::detail {
 
@@ -41,33 +42,86 @@ QImage::Format TargetFormat(QPainter& APainter) {
   return QImage::Format_RGB32;
 }
 
-// The rectangle APart of the image with margin AMargin (its pixel (x, y) is the surface's
-// (x - AMargin, y - AMargin), the margin repeating the edge pixels) as 32-bit pixels 0xffRRGGBB
-// into AOut, rows AOut + j * AStride; 16 surface pixels at a time.
-QV_SWEEP_TARGETS void ConvertPart(const TBitmap& ASurface, const QRect& APart, int AMargin, std::uint32_t* AOut,
-                                  int AStride) {
-  const int w = ASurface.Width(), h = ASurface.Height();
-  const int x0 = std::max(APart.left() - AMargin, 0), x1 = std::min(APart.right() + 1 - AMargin, w);
-  const int lead = x0 + AMargin - APart.left();  // 1 when the part starts in the left margin
-  const int n = x1 - x0;
-  const bool trail = lead + n < APart.width();  // the part ends in the right margin
-  for (int j = 0; j < APart.height(); ++j) {
-    const std::uint8_t* src = ASurface.ScanLine(std::clamp(APart.top() + j - AMargin, 0, h - 1)) + 3 * x0;
-    std::uint32_t* row = AOut + static_cast<std::ptrdiff_t>(j) * AStride;
-    auto* dst = reinterpret_cast<std::uint8_t*>(row + lead);
-    ForEachBlock(
-        n, [&](int x) { return LoadBlock(src + 3 * x); }, [&](int x, const TBlock& b) { StoreXrgb(dst + 4 * x, b); },
-        [&](int k) {
-          std::uint8_t t[4 * kBlockPixels];
-          StoreXrgb(t, LoadPartial(src, 3 * k));
-          std::memcpy(dst, t, 4 * static_cast<std::size_t>(k));
-        });
-    if (lead) row[0] = row[1];
-    if (trail) row[lead + n] = row[lead + n - 1];
-  }
+// One row of ACount surface pixels from ASource as 32-bit pixels 0xffRRGGBB into AOut, 16 at a
+// time.
+QV_KERNEL void ConvertBlockRow(const std::uint8_t* ASource, std::uint8_t* AOut, int ACount) {
+  ForEachBlock(
+      ACount, [&](int x) { return LoadBlock(ASource + 3 * x); },
+      [&](int x, const TBlock& b) { StoreXrgb(AOut + 4 * x, b); },
+      [&](int k) {
+        std::uint8_t t[4 * kBlockPixels];
+        StoreXrgb(t, LoadPartial(ASource, 3 * k));
+        std::memcpy(AOut, t, 4 * static_cast<std::size_t>(k));
+      });
 }
 
+#if QV_CHUNK_ROWS
+// Byte 4j + k of 16 32-bit pixels is byte 3j + k of their 24-bit ones for k < 3; byte 4j + 3
+// takes byte 0, which the alpha then covers.
+constexpr TChunkIndex XrgbIndex() {
+  TChunkIndex t{};
+  for (int j = 0; j < kBlockPixels; ++j)
+    for (int k = 0; k < 3; ++k) t.Bytes[4 * j + k] = static_cast<std::uint8_t>(3 * j + k);
+  return t;
+}
+constexpr TChunkIndex kXrgbIndex = XrgbIndex();
+
+// The same in chunks: 16 pixels' 48 bytes in a chunk, moved to their 64 by one byte permute and
+// the alpha bytes set. A chunk read whole reaches 16 bytes past its 16 pixels, so it is read under
+// a mask where the row ends sooner. A row's last 16 pixels end at its end and overlap the ones
+// before (the rows written are not the rows read); a shorter row goes under masks.
+QV_CHUNK_KERNEL __m512i Xrgb(__m512i b) {
+  return _mm512_or_si512(Permute(LoadIndex(kXrgbIndex), b), _mm512_set1_epi32(static_cast<int>(0xFF000000u)));
+}
+
+QV_CHUNK_KERNEL __m512i XrgbChunk(const std::uint8_t* ASource, int x, int ACount) {
+  const std::uint8_t* const p = ASource + 3 * x;
+  return Xrgb(3 * x + kChunkBytes <= 3 * ACount ? _mm512_loadu_si512(p)
+                                                : _mm512_maskz_loadu_epi8(ChunkMask(kBlockBytes), p));
+}
+
+QV_CHUNK_KERNEL void ConvertChunkRow(const std::uint8_t* ASource, std::uint8_t* AOut, int ACount) {
+  if (ACount <= 0) return;
+  if (ACount < kBlockPixels) {
+    const __m512i xrgb = Xrgb(_mm512_maskz_loadu_epi8(ChunkMask(3 * ACount), ASource));
+    _mm512_mask_storeu_epi8(AOut, ChunkMask(4 * ACount), xrgb);
+    return;
+  }
+  const int lastX = ACount - kBlockPixels;
+  for (int x = 0; x < lastX; x += kBlockPixels) _mm512_storeu_si512(AOut + 4 * x, XrgbChunk(ASource, x, ACount));
+  _mm512_storeu_si512(AOut + 4 * lastX, XrgbChunk(ASource, lastX, ACount));
+}
+#endif
+
 }  // namespace
+
+// The rectangle APart of the image with margin AMargin (its pixel (x, y) is the surface's
+// (x - AMargin, y - AMargin), the margin repeating the edge pixels) as 32-bit pixels 0xffRRGGBB
+// into AOut, rows AOut + j * AStride, in each build (QV_ROW_BUILDS) its rows in blocks or in
+// chunks. Outside the unnamed namespace: a compiler may take each definition apart from the one
+// the program calls, and warn of the others as unused.
+#define QV_CONVERT_PART(ATarget, ARow)                                                                         \
+  ATarget void ConvertPart(const TBitmap& ASurface, const QRect& APart, int AMargin, std::uint32_t* AOut,      \
+                           int AStride) {                                                                      \
+    const int w = ASurface.Width(), h = ASurface.Height();                                                     \
+    const int x0 = std::max(APart.left() - AMargin, 0), x1 = std::min(APart.right() + 1 - AMargin, w);         \
+    const int lead = x0 + AMargin - APart.left(); /* 1 when the part starts in the left margin */              \
+    const int n = x1 - x0;                                                                                     \
+    const bool trail = lead + n < APart.width(); /* the part ends in the right margin */                       \
+    for (int j = 0; j < APart.height(); ++j) {                                                                 \
+      const std::uint8_t* src = ASurface.ScanLine(std::clamp(APart.top() + j - AMargin, 0, h - 1)) + 3 * x0;   \
+      std::uint32_t* row = AOut + static_cast<std::ptrdiff_t>(j) * AStride;                                    \
+      ARow(src, reinterpret_cast<std::uint8_t*>(row + lead), n);                                               \
+      if (lead) row[0] = row[1];                                                                               \
+      if (trail) row[lead + n] = row[lead + n - 1];                                                            \
+    }                                                                                                          \
+  }
+#define QV_CONVERT_BLOCKS(ATarget) QV_CONVERT_PART(ATarget, ConvertBlockRow)
+#define QV_CONVERT_CHUNKS(ATarget) QV_CONVERT_PART(ATarget, ConvertChunkRow)
+QV_ROW_BUILDS(QV_CONVERT_BLOCKS, QV_CONVERT_CHUNKS)
+#undef QV_CONVERT_CHUNKS
+#undef QV_CONVERT_BLOCKS
+#undef QV_CONVERT_PART
 
 void PresentSurface(QPainter& APainter, const TBitmap& ASurface, const QRegion& ARegion, int AMargin) {
   const int w = ASurface.Width(), h = ASurface.Height(), m = AMargin;

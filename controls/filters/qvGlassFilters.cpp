@@ -2,7 +2,8 @@
 // glow, the shadow blend and the colour mix. Every filter walks scan lines (row 0 plus a byte
 // step that may be negative) and changes pixels with integer arithmetic; a pixel is bytes B, G,
 // R. The row loops take blocks of 16 pixels whose 48 bytes get one weight and one colour byte
-// each; a row's last block ends at its end (ForEachBlock).
+// each; a row's last block ends at its end (ForEachBlock). On x86-64-v4 with VBMI the tint and
+// the shadow blend walk each row in chunks of 64 bytes instead (pixel_chunks_p.h).
 #include <QvControls/qvGlassFilters.h>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include <cstring>
 #include <vector>
 
+#include "pixel_chunks_p.h"
 #include "qvGlassPixels_p.h"
 
 namespace qv {
@@ -47,13 +49,59 @@ QV_KERNEL void BlendRowsOf(const TRows& APx, const TRows& AMask, TRGB24 AColour)
   }
 }
 
-QV_SWEEP_TARGETS_V4 void BlendRows(const TRows& APx, const TRows& AMask, TRGB24 AColour) {
-  BlendRowsOf<false>(APx, AMask, AColour);
+#if QV_CHUNK_ROWS
+// The red byte of each byte's pixel in a chunk that starts at channel APhase: byte i, channel
+// (i + APhase) mod 3, takes byte i + 2 - channel, which is 64 or 65 (bytes 0 and 1 of the next
+// chunk) for a pixel that the chunk's end cuts.
+constexpr TChunkIndex RedIndex(int APhase) {
+  TChunkIndex t{};
+  for (int i = 0; i < kChunkBytes; ++i) t.Bytes[i] = static_cast<std::uint8_t>(i + 2 - (i + APhase) % 3);
+  return t;
+}
+constexpr TChunkIndex kRedIndex[3] = {RedIndex(0), RedIndex(1), RedIndex(2)};
+
+// The shadow blend's weights for the chunk of AMask at byte AOffset of a row of ABytes bytes, the
+// chunk inside the row: the mask's bytes as they are when it is grey (AGrey), else each pixel's
+// red byte over its three (the next chunk's first two bytes, where the row has them, for a pixel
+// the chunk's end cuts).
+template <bool AGrey>
+QV_CHUNK_KERNEL __m512i ChunkWeights(const std::uint8_t* AMask, int AOffset, int ABytes, int APhase) {
+  const __m512i m = _mm512_loadu_si512(AMask + AOffset);
+  if constexpr (AGrey) return m;
+  const int after = ABytes - AOffset - kChunkBytes;
+  const __m512i next = _mm512_maskz_loadu_epi8(ChunkMask(std::min(after, 2)), AMask + AOffset + kChunkBytes);
+  return _mm512_permutex2var_epi8(m, LoadIndex(kRedIndex[APhase]), next);
 }
 
-QV_SWEEP_TARGETS_V4 void BlendGreyRows(const TRows& APx, const TRows& AMask, TRGB24 AColour) {
-  BlendRowsOf<true>(APx, AMask, AColour);
+// BlendRowsOf in chunks: keep(p, c, w) per byte, w as ChunkWeights gives it (keep(p, c, 255) is
+// the white step, so white mask bytes need no step of their own). A row's last chunk ends at its
+// end, so it starts on channel kLastPhase, and overlaps the one before; it is made before
+// anything is stored, as in ForEachBlock. Rows shorter than a chunk go in blocks: a store under a
+// byte mask costs more than the blocks.
+template <bool AGrey>
+QV_CHUNK_KERNEL void BlendChunkRows(const TRows& APx, const TRows& AMask, TRGB24 AColour) {
+  const int bytes = 3 * APx.Width;
+  if (bytes < kChunkBytes) {
+    BlendRowsOf<AGrey>(APx, AMask, AColour);
+    return;
+  }
+  const TKeepColour colour[3] = {KeepColour(ChunkColour(AColour, 0)), KeepColour(ChunkColour(AColour, 1)),
+                                 KeepColour(ChunkColour(AColour, 2))};
+  const int lastO = bytes - kChunkBytes;
+  for (int y = 0; y < APx.Height; ++y) {
+    std::uint8_t* const px = APx.Row(y);
+    const std::uint8_t* const m = AMask.Row(y);
+    const __m512i last = ChunkKeep(_mm512_loadu_si512(px + lastO), ChunkWeights<AGrey>(m, lastO, bytes, kLastPhase),
+                                   colour[kLastPhase]);
+    int phase = 0;
+    for (int o = 0; o < lastO; o += kChunkBytes, phase = NextPhase(phase)) {
+      const __m512i w = ChunkWeights<AGrey>(m, o, bytes, phase);
+      _mm512_storeu_si512(px + o, ChunkKeep(_mm512_loadu_si512(px + o), w, colour[phase]));
+    }
+    _mm512_storeu_si512(px + lastO, last);
+  }
 }
+#endif
 
 // Whether every pixel of ARows is grey: each block against its pixels' first bytes spread over
 // their three (SpreadFirst), the differences gathered in one vector.
@@ -102,15 +150,40 @@ QV_KERNEL void TintRowsOf(const TRows& ARows, TRGB24 AColour, FWeight AWeight) {
   }
 }
 
-// The gloss band's rows: weight AFirst - y * AStep on row y (the caller keeps it in 0 .. 255).
-QV_SWEEP_TARGETS_V4 void TintBand(const TRows& ARows, TRGB24 AColour, std::int32_t AFirst, std::int32_t AStep) {
+// The tint's rows with weight AFirst - y * AStep on row y (the caller keeps it in 0 .. 255): the
+// gloss band's rows, or with step 0 rows of one weight.
+QV_KERNEL void TintBlockRows(const TRows& ARows, TRGB24 AColour, std::int32_t AFirst, std::int32_t AStep) {
   TintRowsOf(ARows, AColour, [&](int y) { return static_cast<std::uint16_t>(AFirst - y * AStep); });
 }
 
-// Rows of one weight.
-QV_SWEEP_TARGETS_V4 void TintLevel(const TRows& ARows, TRGB24 AColour, std::uint16_t w) {
-  TintRowsOf(ARows, AColour, [&](int) { return w; });
+#if QV_CHUNK_ROWS
+// The same in chunks: move(p, c, w) per byte, the products w * c made once per row and phase,
+// each row's last chunk and rows shorter than a chunk as in BlendChunkRows.
+QV_CHUNK_KERNEL void TintChunkRows(const TRows& ARows, TRGB24 AColour, std::int32_t AFirst, std::int32_t AStep) {
+  const int bytes = 3 * ARows.Width;
+  if (bytes < kChunkBytes) {
+    TintBlockRows(ARows, AColour, AFirst, AStep);
+    return;
+  }
+  const __m512i colour[3] = {ChunkColour(AColour, 0), ChunkColour(AColour, 1), ChunkColour(AColour, 2)};
+  const int lastO = bytes - kChunkBytes;
+  for (int y = 0; y < ARows.Height; ++y) {
+    const auto w = static_cast<short>(AFirst - y * AStep);
+    const __m512i weight = _mm512_set1_epi16(w), keep = _mm512_set1_epi16(static_cast<short>(256 - w));
+    __m512i towardEven[3], towardOdd[3];
+    for (int k = 0; k < 3; ++k) {
+      towardEven[k] = _mm512_mullo_epi16(EvenBytes(colour[k]), weight);
+      towardOdd[k] = _mm512_mullo_epi16(OddBytes(colour[k]), weight);
+    }
+    std::uint8_t* const px = ARows.Row(y);
+    const __m512i last = ChunkMove(_mm512_loadu_si512(px + lastO), keep, towardEven[kLastPhase], towardOdd[kLastPhase]);
+    int phase = 0;
+    for (int o = 0; o < lastO; o += kChunkBytes, phase = NextPhase(phase))
+      _mm512_storeu_si512(px + o, ChunkMove(_mm512_loadu_si512(px + o), keep, towardEven[phase], towardOdd[phase]));
+    _mm512_storeu_si512(px + lastO, last);
+  }
 }
+#endif
 
 // The mirror of a row of AWidth pixels: pixel W - 1 - x takes pixel x wherever x < W - 1 - x,
 // that is for the P = W div 2 pixels of the left part. A block of those, x .. x + 15, lands
@@ -288,6 +361,30 @@ QV_SWEEP_TARGETS_V4 void GlowWide(const TRows& ARows, std::uint8_t AAmount, TRGB
 
 }  // namespace
 
+// The kernels of each build (QV_ROW_BUILDS), in blocks of 16 pixels or in chunks of 64 bytes.
+// Outside the unnamed namespace: a compiler may take each definition apart from the one the
+// program calls, and warn of the others as unused.
+namespace detail {
+
+#define QV_FILTER_ROWS(ATarget, ATint, ABlend)                                                          \
+  ATarget void BlendRows(const TRows& APx, const TRows& AMask, TRGB24 AColour) {                        \
+    ABlend<false>(APx, AMask, AColour);                                                                 \
+  }                                                                                                     \
+  ATarget void BlendGreyRows(const TRows& APx, const TRows& AMask, TRGB24 AColour) {                    \
+    ABlend<true>(APx, AMask, AColour);                                                                  \
+  }                                                                                                     \
+  ATarget void TintRows(const TRows& ARows, TRGB24 AColour, std::int32_t AFirst, std::int32_t AStep) {  \
+    ATint(ARows, AColour, AFirst, AStep);                                                               \
+  }
+#define QV_FILTER_BLOCKS(ATarget) QV_FILTER_ROWS(ATarget, TintBlockRows, BlendRowsOf)
+#define QV_FILTER_CHUNKS(ATarget) QV_FILTER_ROWS(ATarget, TintChunkRows, BlendChunkRows)
+QV_ROW_BUILDS(QV_FILTER_BLOCKS, QV_FILTER_CHUNKS)
+#undef QV_FILTER_CHUNKS
+#undef QV_FILTER_BLOCKS
+#undef QV_FILTER_ROWS
+
+}  // namespace detail
+
 TColor MixColors(TColor A, TColor B, int Percent) {
   std::int32_t w;
   if (Percent == 50) {
@@ -334,15 +431,15 @@ void TintRectGlossy(TBitmap* ABitmap, const TRect& ARect, TColor AColor, std::ui
     // w = 176 - (y - Top) * Step on row y; it stays between 176 and ALevel over the band.
     const auto w = static_cast<std::int32_t>(176 - (y0 - static_cast<std::int64_t>(ARect.Top)) * step);
     const int yEnd = static_cast<int>(std::min<std::int64_t>(bandEnd, y1));
-    TintBand(TRows{rows.Row(y0) + 3 * static_cast<std::ptrdiff_t>(x0), rows.Step, columns, yEnd - y0}, colour, w,
+    TintRows(TRows{rows.Row(y0) + 3 * static_cast<std::ptrdiff_t>(x0), rows.Step, columns, yEnd - y0}, colour, w,
              static_cast<std::int32_t>(step));
   }
 
   // Below the band every row takes move(p, c, ALevel).
   const int yTable = static_cast<int>(std::max<std::int64_t>(y0, bandRows > 0 ? bandEnd : y0));
   if (yTable < y1)
-    TintLevel(TRows{rows.Row(yTable) + 3 * static_cast<std::ptrdiff_t>(x0), rows.Step, columns, y1 - yTable}, colour,
-              ALevel);
+    TintRows(TRows{rows.Row(yTable) + 3 * static_cast<std::ptrdiff_t>(x0), rows.Step, columns, y1 - yTable}, colour,
+             ALevel, 0);
 }
 
 void FocusGlow(TBitmap* ABitmap, std::uint8_t AAmount, TColor AColor) {

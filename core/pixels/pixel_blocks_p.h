@@ -18,8 +18,10 @@ namespace qv::detail {
 // On x86-64 the hot loops are built twice, for AVX2 and for the basic instruction set, and the
 // program picks the one the processor runs when it starts; the kernels are inlined into both
 // (QV_SWEEP_TARGETS). QV_SWEEP_TARGETS_V4 adds a clone for x86-64-v4 (AVX-512), for the glass
-// button's focus glow, tint and shadow blend, which run faster there. The blur's sweep has a
-// third build too, and its loops are written in vectors as wide as the build's registers:
+// button's focus glow, which runs faster there; the tint, the shadow blend and the present's
+// conversion have a build of their own for it with VBMI, in chunks of 64 bytes
+// (pixel_chunks_p.h). The blur's sweep has a third build too, and its loops are written in
+// vectors as wide as the build's registers:
 // QV_SWEEP_BUILDS(DEFINE) has DEFINE(ATarget, ALanes) define the function once for each build,
 // with the build's attribute and the 16-bit lanes of its vectors (32 for x86-64-v4, 16 for AVX2,
 // 8 for the basic set), and the program picks the definition the processor runs when it starts,

@@ -424,11 +424,13 @@ TEST(TintRect, GlossBandWeightsThenTables) {
   }
 }
 
-// Rows of 1 to 89 pixels, with and without the band, against move(p, c, w) per channel.
+// Rows of 1 to 89 pixels, with and without the band, against move(p, c, w) per channel: short
+// rows, whole blocks of 16 pixels and a last block that overlaps the one before, and rows in
+// chunks of 64 bytes that end inside a chunk (21, 22, 89) or with a whole one (64).
 TEST(TintRect, MatchesDirectFormulaOnEveryRowLength) {
   const TColor colour = RGB(250, 20, 130);
   unsigned seed = 41;
-  for (const int width : {1, 15, 16, 17, 31, 32, 40, 89}) {
+  for (const int width : {1, 15, 16, 17, 21, 22, 31, 32, 40, 64, 89}) {
     for (const bool glossy : {false, true}) {
       const int height = 6;
       const auto input = RandomPixels(width + 2, height, seed++);
@@ -654,6 +656,9 @@ TEST(BlendMask, OnlyPixelsUnderTheMaskChange) {
       {6, 1, 3, 1, 4, 0},   {6, 5, 3, 1, 2, 4},
       // masks of one block and more, the last block overlapping the one before
       {50, 3, 16, 2, 1, 1}, {50, 3, 17, 3, 0, 0},  {50, 3, 45, 2, 3, 1}, {50, 3, 60, 2, -7, 0},
+      // rows in chunks of 64 bytes: a pixel cut by a chunk's end (22), rows of whole chunks (64)
+      // and a last chunk of two bytes (86), which takes the red byte of the chunk before
+      {100, 3, 22, 2, 0, 0}, {100, 3, 64, 2, 1, 1}, {100, 3, 86, 3, 2, 0},
   };
   // Each case with a mask of other green and blue bytes, and with a grey one blended as grey;
   // the weights run through every value, white among them, so blocks of white mask pixels

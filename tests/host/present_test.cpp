@@ -129,6 +129,8 @@ INSTANTIATE_TEST_SUITE_P(
         TPresentCase{"alpha target", QImage::Format_ARGB32, {{{50, 40}, QRegion(0, 0, 50, 40)}}},
         TPresentCase{"converted by Qt", QImage::Format_RGB888, {{{50, 40}, QRegion(5, 6, 30, 20)}}},
         TPresentCase{"part at the far edges", QImage::Format_RGB32, {{{50, 40}, QRegion(37, 29, 13, 11)}}},
+        TPresentCase{"rows of whole blocks of 16 pixels", QImage::Format_RGB32, {{{64, 20}, QRegion(0, 0, 64, 20)}}},
+        TPresentCase{"a part from an odd column", QImage::Format_RGB32, {{{90, 20}, QRegion(7, 2, 70, 10)}}},
         TPresentCase{"region beyond the surface", QImage::Format_RGB32, {{{50, 40}, QRegion(-10, -5, 200, 100)}}},
         TPresentCase{"two rectangles", QImage::Format_RGB32,
                      {{{60, 50}, QRegion(2, 3, 10, 8) + QRegion(40, 30, 15, 12)}}},
