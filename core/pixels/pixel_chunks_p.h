@@ -1,6 +1,7 @@
 // The row kernels' build for x86-64-v4 with AVX-512 VBMI: a row of 24-bit pixels walked in
-// chunks of 64 bytes, one register each, the last chunk of a row loaded and stored under a byte
-// mask, and the per-byte blends on such chunks.
+// chunks of 64 bytes, one register each, a row's last chunk ending at the row's end over the one
+// before (only reads that would pass the end, and rows shorter than a chunk, go under a byte
+// mask), and the per-byte blends on such chunks.
 // A kernel with this build is defined once per build by QV_ROW_BUILDS(BLOCKS, CHUNKS): BLOCKS
 // (ATarget) defines the one that walks blocks of 16 pixels in vectors of 16 bytes, for AVX2 and
 // the basic set, CHUNKS(ATarget) the one in chunks, and the program picks the definition the
