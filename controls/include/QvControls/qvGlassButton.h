@@ -127,6 +127,7 @@ class QV_EXPORT TqvGlassButton : public TCustomControl {
   // The face is composed on every paint (it shows what lies under it), so the button keeps no
   // picture of itself between paints.
   bool KeepsSurface() const override { return false; }
+  void PaintSoon() const override;
 
  protected:
   void SurfaceDropped() override;  // the face goes with it
