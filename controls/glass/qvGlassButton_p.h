@@ -20,9 +20,6 @@ namespace qv {
 // slots' memory, which stays in the cache, rather than in memory of each button's own.
 constexpr int kMaxKeptShadows = 64;
 
-class TGlassShadows;
-struct TKeptShadows;
-
 struct TGlassShadowSlot {
   TBitmap Content, Arrow;
   std::string ContentKey, ArrowKey;  // empty: not made
@@ -35,22 +32,6 @@ struct TGlassShadowSlot {
   TGlassShadowSlot* FNext = nullptr;
   TGlassShadows* FOwner = nullptr;  // the button whose masks it holds, or nullptr
   TKeptShadows* FList = nullptr;    // the thread's slots it is one of
-};
-
-class QV_EXPORT TGlassShadows {
- public:
-  TGlassShadows() = default;
-  ~TGlassShadows();  // the slot's masks are let go
-  TGlassShadows(const TGlassShadows&) = delete;
-  TGlassShadows& operator=(const TGlassShadows&) = delete;
-
-  // This button's slot in the calling thread, from now on the one painted last: its own when no
-  // other button took it since, else another, with no mask made.
-  TGlassShadowSlot& Touch();
-
- private:
-  friend struct TKeptShadows;
-  TGlassShadowSlot* FSlot = nullptr;
 };
 
 // Everything one paint of the face is composed from, taken once at the start of the paint (as

@@ -19,8 +19,28 @@ namespace qv {
 
 enum TShadowStyle : std::uint8_t { ssNone, ssGlow, ssDrop };
 
-struct TGlassFaceState;  // what one paint composes the face from (private)
-class TGlassShadows;     // the shadow masks kept between paints (private)
+struct TGlassFaceState;   // what one paint composes the face from (private)
+struct TGlassShadowSlot;  // one of a thread's slots of shadow masks kept between paints (private)
+struct TKeptShadows;      // a thread's slots (private)
+
+// A button's hold on a slot of the shadow masks its thread keeps between paints
+// (qvGlassButton_p.h): held in the button itself, so that a paint reads no memory of its own
+// for it.
+class QV_EXPORT TGlassShadows {
+ public:
+  TGlassShadows() = default;
+  ~TGlassShadows();  // the slot's masks are let go
+  TGlassShadows(const TGlassShadows&) = delete;
+  TGlassShadows& operator=(const TGlassShadows&) = delete;
+
+  // This button's slot in the calling thread, from now on the one painted last: its own when no
+  // other button took it since, else another, with no mask made.
+  TGlassShadowSlot& Touch();
+
+ private:
+  friend struct TKeptShadows;
+  TGlassShadowSlot* FSlot = nullptr;
+};
 namespace detail {
 struct TGlassButtonAccess;
 }
@@ -206,7 +226,7 @@ class QV_EXPORT TqvGlassButton : public TCustomControl {
   std::weak_ptr<int> Alive();
   // The blurred shadow masks of the last paint, made the first time a face with a shadow is
   // composed, drawn again only when the content changes.
-  mutable std::unique_ptr<TGlassShadows> FShadows;
+  mutable TGlassShadows FShadows;
 };
 
 // Draws the 16-pixel drop-down arrow with ACanvas's pen, its origin at (AX, AY).
