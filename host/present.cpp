@@ -41,6 +41,17 @@ QImage::Format TargetFormat(QPainter& APainter) {
   return QImage::Format_RGB32;
 }
 
+// The rows of the target written ahead of the one converted: asked for before they are written,
+// so that a part whose rows lie far apart in a large image (a window's backing store, 16 KiB
+// from row to row at 4096 pixels) waits for none of them. A row that the target's last
+// writes left in the cache costs the asking only.
+constexpr int kRowsAhead = 2;
+
+inline void PrefetchForWrite(const void* AFirst, std::size_t ABytes) {
+  const char* p = static_cast<const char*>(AFirst);
+  for (std::size_t i = 0; i < ABytes; i += 64) __builtin_prefetch(p + i, 1);
+}
+
 // The rectangle APart of the image with margin AMargin (its pixel (x, y) is the surface's
 // (x - AMargin, y - AMargin), the margin repeating the edge pixels) as 32-bit pixels 0xffRRGGBB
 // into AOut, rows AOut + j * AStride; 16 surface pixels at a time.
@@ -51,9 +62,11 @@ QV_SWEEP_TARGETS void ConvertPart(const TBitmap& ASurface, const QRect& APart, i
   const int lead = x0 + AMargin - APart.left();  // 1 when the part starts in the left margin
   const int n = x1 - x0;
   const bool trail = lead + n < APart.width();  // the part ends in the right margin
+  const std::size_t rowBytes = 4 * static_cast<std::size_t>(APart.width());
   for (int j = 0; j < APart.height(); ++j) {
     const std::uint8_t* src = ASurface.ScanLine(std::clamp(APart.top() + j - AMargin, 0, h - 1)) + 3 * x0;
     std::uint32_t* row = AOut + static_cast<std::ptrdiff_t>(j) * AStride;
+    if (j + kRowsAhead < APart.height()) PrefetchForWrite(row + kRowsAhead * static_cast<std::ptrdiff_t>(AStride), rowBytes);
     auto* dst = reinterpret_cast<std::uint8_t*>(row + lead);
     ForEachBlock(
         n, [&](int x) { return LoadBlock(src + 3 * x); }, [&](int x, const TBlock& b) { StoreXrgb(dst + 4 * x, b); },
