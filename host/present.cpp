@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "pixel_blocks_p.h"
+#include "prefetch_p.h"
 
 namespace qv::detail {
 
@@ -47,11 +48,6 @@ QImage::Format TargetFormat(QPainter& APainter) {
 // writes left in the cache costs the asking only.
 constexpr int kRowsAhead = 2;
 
-inline void PrefetchForWrite(const void* AFirst, std::size_t ABytes) {
-  const char* p = static_cast<const char*>(AFirst);
-  for (std::size_t i = 0; i < ABytes; i += 64) __builtin_prefetch(p + i, 1);
-}
-
 // The rectangle APart of the image with margin AMargin (its pixel (x, y) is the surface's
 // (x - AMargin, y - AMargin), the margin repeating the edge pixels) as 32-bit pixels 0xffRRGGBB
 // into AOut, rows AOut + j * AStride; 16 surface pixels at a time.
@@ -66,7 +62,8 @@ QV_SWEEP_TARGETS void ConvertPart(const TBitmap& ASurface, const QRect& APart, i
   for (int j = 0; j < APart.height(); ++j) {
     const std::uint8_t* src = ASurface.ScanLine(std::clamp(APart.top() + j - AMargin, 0, h - 1)) + 3 * x0;
     std::uint32_t* row = AOut + static_cast<std::ptrdiff_t>(j) * AStride;
-    if (j + kRowsAhead < APart.height()) PrefetchForWrite(row + kRowsAhead * static_cast<std::ptrdiff_t>(AStride), rowBytes);
+    if (j + kRowsAhead < APart.height())
+      PrefetchBytesForWrite(row + kRowsAhead * static_cast<std::ptrdiff_t>(AStride), rowBytes);
     auto* dst = reinterpret_cast<std::uint8_t*>(row + lead);
     ForEachBlock(
         n, [&](int x) { return LoadBlock(src + 3 * x); }, [&](int x, const TBlock& b) { StoreXrgb(dst + 4 * x, b); },

@@ -14,4 +14,10 @@ inline void PrefetchBytes(const void* AFirst, std::size_t ABytes) {
   for (std::size_t i = 0; i < ABytes; i += kCacheLineBytes) __builtin_prefetch(p + i);
 }
 
+// The same for bytes about to be written.
+inline void PrefetchBytesForWrite(const void* AFirst, std::size_t ABytes) {
+  const char* p = static_cast<const char*>(AFirst);
+  for (std::size_t i = 0; i < ABytes; i += kCacheLineBytes) __builtin_prefetch(p + i, 1);
+}
+
 }  // namespace qv::detail

@@ -41,6 +41,7 @@ class QV_EXPORT TGlassShadows {
   friend struct TKeptShadows;
   TGlassShadowSlot* FSlot = nullptr;
 };
+
 namespace detail {
 struct TGlassButtonAccess;
 }
@@ -224,8 +225,9 @@ class QV_EXPORT TqvGlassButton : public TCustomControl {
   // first time one asks) and checks it before going on.
   std::shared_ptr<int> FAlive;
   std::weak_ptr<int> Alive();
-  // The blurred shadow masks of the last paint, made the first time a face with a shadow is
-  // composed, drawn again only when the content changes.
+  // The hold on the blurred shadow masks of the last paint (a slot of the painting thread's),
+  // taken when a face with a shadow is composed; the masks are drawn again only when the content
+  // changes or another button took the slot.
   mutable TGlassShadows FShadows;
 };
 

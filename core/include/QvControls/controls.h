@@ -121,17 +121,17 @@ class QV_EXPORT TControl : public TComponent {
   TRect BoundsRect() const { return TRect{FLeft, FTop, FLeft + FWidth, FTop + FHeight}; }
 
   virtual TRect ClientRect() const { return TRect{0, 0, FWidth, FHeight}; }
-  // The control is painted soon (its parent's window is being painted whole, its children
-  // next): the control's object is fetched into the cache meanwhile, so that a frame of many
-  // controls does not wait for each one's memory in turn. A class with fields of its own
-  // fetches its whole object.
-  virtual void PaintSoon() const;
   int ClientWidth() const { return ClientRect().Width(); }
   int ClientHeight() const { return ClientRect().Height(); }
   virtual void SetClientWidth(int v);
   virtual void SetClientHeight(int v);
   TPoint ClientToScreen(TPoint p) const;
   TPoint ScreenToClient(TPoint p) const;
+  // The control is painted soon (its parent's window is being painted whole, its children
+  // next): the control's object is fetched into the cache meanwhile, so that a frame of many
+  // controls does not wait for each one's memory in turn. A class with fields of its own
+  // fetches its whole object.
+  virtual void PaintSoon() const;
 
   const std::string& Caption() const { return FCaption; }
   void SetCaption(const std::string& s);  // sends CM_TEXTCHANGED (the base invalidates)
