@@ -12,6 +12,7 @@
 
 #include "dc_p.h"
 #include "list_erase_p.h"
+#include "prefetch_p.h"
 
 namespace qv {
 
@@ -19,6 +20,8 @@ namespace qv {
 // TControl
 
 TControl::TControl(TComponent* AOwner) : TComponent(AOwner) {}
+
+void TControl::PaintSoon() const { detail::PrefetchBytes(this, sizeof(TControl)); }
 
 TControl::~TControl() {
   if (FParent) FParent->RemoveControl(this);
@@ -563,6 +566,8 @@ void TWinControl::UpdateSurface(bool Force) {
     FSurfaceStale = true;
   }
 }
+
+void TWinControl::PaintSoon() const { detail::PrefetchBytes(this, sizeof(TWinControl)); }
 
 void TWinControl::PaintPart(TBitmap& APart, TPoint AAt) {
   EnsureParams();

@@ -13,6 +13,7 @@
 
 #include "pixel_blocks_p.h"
 #include "pixel_chunks_p.h"
+#include "prefetch_p.h"
 
 namespace qv::detail {
 
@@ -41,6 +42,12 @@ QImage::Format TargetFormat(QPainter& APainter) {
   }
   return QImage::Format_RGB32;
 }
+
+// The rows of the target written ahead of the one converted: asked for before they are written,
+// so that a part whose rows lie far apart in a large image (a window's backing store, 16 KiB
+// from row to row at 4096 pixels) waits for none of them. A row that the target's last
+// writes left in the cache costs the asking only.
+constexpr int kRowsAhead = 2;
 
 // One row of ACount surface pixels from ASource as 32-bit pixels 0xffRRGGBB into AOut, 16 at a
 // time.
@@ -108,9 +115,12 @@ QV_CHUNK_KERNEL void ConvertChunkRow(const std::uint8_t* ASource, std::uint8_t* 
     const int lead = x0 + AMargin - APart.left(); /* 1 when the part starts in the left margin */              \
     const int n = x1 - x0;                                                                                     \
     const bool trail = lead + n < APart.width(); /* the part ends in the right margin */                       \
+    const std::size_t rowBytes = 4 * static_cast<std::size_t>(APart.width());                                  \
     for (int j = 0; j < APart.height(); ++j) {                                                                 \
       const std::uint8_t* src = ASurface.ScanLine(std::clamp(APart.top() + j - AMargin, 0, h - 1)) + 3 * x0;   \
       std::uint32_t* row = AOut + static_cast<std::ptrdiff_t>(j) * AStride;                                    \
+      if (j + kRowsAhead < APart.height())                                                                     \
+        PrefetchBytesForWrite(row + kRowsAhead * static_cast<std::ptrdiff_t>(AStride), rowBytes);              \
       ARow(src, reinterpret_cast<std::uint8_t*>(row + lead), n);                                               \
       if (lead) row[0] = row[1];                                                                               \
       if (trail) row[lead + n] = row[lead + n - 1];                                                            \

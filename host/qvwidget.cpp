@@ -374,6 +374,7 @@ void TQvWidget::PaintParts(const QRegion& ARegion) {
       return false;
     }
   };
+  if (container && ARegion.rectCount() == 1 && bounds == client) PaintChildrenSoon();
   std::unique_ptr<QPainter> painter;
   if (!oneToOne) {
     const QRect at = bounds.adjusted(-1, -1, 1, 1) & client;
@@ -386,6 +387,16 @@ void TQvWidget::PaintParts(const QRegion& ARegion) {
     if (!paint(at)) return;
     PresentPart(part, at.topLeft(), (ARegion & at).translated(-at.topLeft()), painter);
   }
+}
+
+// A paint of the whole client area of a container is followed by its children's (Qt paints every
+// child under the region after the parent): their objects are fetched into the cache meanwhile.
+// The first line of each is asked for before any is read, so that the calls that fetch the rest
+// (through the class's table, in that line) do not wait for one child after another.
+void TQvWidget::PaintChildrenSoon() {
+  const int n = FControl->ControlCount();
+  for (int i = 0; i < n; ++i) __builtin_prefetch(FControl->Controls(i));
+  for (int i = 0; i < n; ++i) FControl->Controls(i)->PaintSoon();
 }
 
 // A move or resize that the control did not make itself (a Qt layout, the window system).

@@ -91,6 +91,7 @@ class TQvWidget : public QWidget, public TWindow {
   void Press(QMouseEvent* e, bool doubleClick);
   void GeometryChanged();
   void PaintParts(const QRegion& ARegion);  // paints a control that keeps no surface
+  void PaintChildrenSoon();
   // Presents APart, its pixel (0, 0) at the widget's AAt, where ARegion (the part's coordinates)
   // needs it; APainter is the paint's painter once one was needed.
   void PresentPart(const TBitmap& APart, QPoint AAt, const QRegion& ARegion, std::unique_ptr<QPainter>& APainter);

@@ -16,10 +16,11 @@
 #include <list>
 #include <mutex>
 #include <string_view>
-#include <unordered_map>
+#include <vector>
 
 #include "dc_p.h"
 #include "pixel_blocks_p.h"
+#include "prefetch_p.h"
 #include "qthost_p.h"
 
 namespace qv {
@@ -197,35 +198,35 @@ class TTextCache {
     // A face asks for its caption several times a paint (its layout, then each TextOut): the
     // entry asked for last is compared before anything is hashed.
     if (FLast && ViewOf(*FLast) == key) return Touch(FLast);
-    auto it = FIndex.find(key);
-    if (it == FIndex.end()) return nullptr;
+    TTextEntry* e = FIndex.Find(key, THash{}(key));
+    if (!e) return nullptr;
     // The layout asks for the caption's extent before the face is composed and its coverage is
     // drawn: the coverage's first lines are fetched meanwhile (in a frame of thousands of
     // captions they come from memory).
-    const TTextEntry& e = *it->second;
-    const std::size_t bytes = std::min<std::size_t>(e.Ink.size(), kInkPrefetchBytes);
-    for (std::size_t i = 0; i < bytes; i += 64) __builtin_prefetch(e.Ink.data() + i);
-    return Touch(&*it->second);
+    const std::size_t bytes = std::min<std::size_t>(e->Ink.size(), kInkPrefetchBytes);
+    for (std::size_t i = 0; i < bytes; i += 64) __builtin_prefetch(e->Ink.data() + i);
+    return Touch(e);
   }
 
   TTextEntry& Add(const TFont& font, const std::string& text, TSize extent) {
     Sync();
     FEntries.push_front(
         TTextEntry{font.Name(), font.Height(), font.Style(), font.Features(), text, extent, false, 0, QRect(), {}, 0});
-    FIndex[ViewOf(FEntries.front())] = FEntries.begin();
-    TTextEntry* added = Touch(&FEntries.front());
+    TTextEntry& added = FEntries.front();
+    FIndex.Insert(added, THash{}(ViewOf(added)));
+    Touch(&added);
     const int clients = LiveWindowCount() + gTextClients.load(std::memory_order_relaxed);
     const std::size_t room = kMinEntries + 2 * static_cast<std::size_t>(std::max(0, clients));
     if (FEntries.size() > room + room / 8) Trim(room);
-    return *added;
+    return added;
   }
 
  private:
   static constexpr std::size_t kMinEntries = 32;
   static constexpr std::size_t kInkPrefetchBytes = 4096;
 
-  // An entry's key, or one looked up, without copying its strings: the index's keys view the
-  // strings of their own entries (a list node stays where it is until it is erased).
+  // An entry's key, or one looked up, without copying its strings: the index compares the
+  // strings of the entries where they are (a list node stays where it is until it is erased).
   struct TKeyView {
     std::string_view Name;
     int Height;
@@ -243,13 +244,71 @@ class TTextCache {
   };
   static TKeyView ViewOf(const TTextEntry& e) { return TKeyView{e.Name, e.Height, e.Style, e.Features, e.Text}; }
 
+  // The entries by key: one flat table of (hash, entry) slots, open addressing with linear
+  // probing, at most half full. A lookup reads one slot (two on a collision) and then only the
+  // entry whose hash matches, whose lines are asked for together before its key is compared: in
+  // a frame of thousands of captions each of those comes from memory, so the fewer the better.
+  class TIndex {
+   public:
+    TTextEntry* Find(const TKeyView& key, std::size_t hash) const {
+      if (FSlots.empty()) return nullptr;
+      const std::size_t mask = FSlots.size() - 1;
+      for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+        const TSlot& slot = FSlots[i];
+        if (!slot.Entry) return nullptr;
+        if (slot.Hash != hash) continue;
+        detail::PrefetchBytes(slot.Entry, sizeof(TTextEntry));
+        if (ViewOf(*slot.Entry) == key) return slot.Entry;
+      }
+    }
+    void Insert(TTextEntry& e, std::size_t hash) {
+      if (2 * (FCount + 1) > FSlots.size()) Resize(std::max(kMinSlots, 2 * FSlots.size()));
+      Place(e, hash);
+    }
+    // Holds exactly the entries of the list, in a table with room for at least twice as many.
+    void Rebuild(std::list<TTextEntry>& entries) {
+      std::size_t size = kMinSlots;
+      while (size < 2 * entries.size()) size *= 2;
+      FSlots.assign(size, TSlot{});
+      FCount = 0;
+      for (TTextEntry& e : entries) Place(e, THash{}(ViewOf(e)));
+    }
+    void Clear() {
+      FSlots.clear();
+      FCount = 0;
+    }
+
+   private:
+    static constexpr std::size_t kMinSlots = 64;  // a power of two, as every size of the table
+    struct TSlot {
+      std::size_t Hash = 0;
+      TTextEntry* Entry = nullptr;  // nullptr: free
+    };
+    void Place(TTextEntry& e, std::size_t hash) {
+      const std::size_t mask = FSlots.size() - 1;
+      std::size_t i = hash & mask;
+      while (FSlots[i].Entry) i = (i + 1) & mask;
+      FSlots[i] = TSlot{hash, &e};
+      ++FCount;
+    }
+    void Resize(std::size_t size) {
+      std::vector<TSlot> old(size);
+      old.swap(FSlots);
+      FCount = 0;
+      for (const TSlot& slot : old)
+        if (slot.Entry) Place(*slot.Entry, slot.Hash);
+    }
+    std::vector<TSlot> FSlots;
+    std::size_t FCount = 0;
+  };
+
   TTextEntry* Touch(TTextEntry* e) {
     e->Used = ++FClock;
     FLast = e;
     return e;
   }
 
-  // Lets the entries asked for longest ago go until room are left.
+  // Lets the entries asked for longest ago go until room are left, and indexes the rest afresh.
   void Trim(std::size_t room) {
     using TIt = std::list<TTextEntry>::iterator;
     std::vector<TIt> all;
@@ -259,16 +318,16 @@ class TTextCache {
     std::nth_element(all.begin(), all.begin() + drop, all.end(), [](TIt a, TIt b) { return a->Used < b->Used; });
     for (auto it = all.begin(); it != all.begin() + drop; ++it) {
       if (&**it == FLast) FLast = nullptr;
-      FIndex.erase(ViewOf(**it));
       FEntries.erase(*it);
     }
+    FIndex.Rebuild(FEntries);
   }
 
   // Empties the cache when what it holds has gone stale.
   void Sync() {
     const std::uint64_t generation = Generation();
     if (generation == FGeneration) return;
-    FIndex.clear();
+    FIndex.Clear();
     FEntries.clear();
     FLast = nullptr;
     FGeneration = generation;
@@ -277,7 +336,7 @@ class TTextCache {
   std::list<TTextEntry> FEntries;
   TTextEntry* FLast = nullptr;  // the entry asked for last
   std::uint64_t FClock = 0;
-  std::unordered_map<TKeyView, std::list<TTextEntry>::iterator, THash> FIndex;
+  TIndex FIndex;
   std::uint64_t FGeneration = 0;
 };
 

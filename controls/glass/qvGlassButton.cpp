@@ -1,6 +1,7 @@
 // The glass button's model: construction, destruction and the property setters.
 #include <QvControls/qvGlassButton.h>
 
+#include "prefetch_p.h"
 #include "qvGlassButton_p.h"
 
 namespace qv {
@@ -43,6 +44,8 @@ std::weak_ptr<int> TqvGlassButton::Alive() {
 }
 
 TqvGlassButton::~TqvGlassButton() = default;
+
+void TqvGlassButton::PaintSoon() const { detail::PrefetchBytes(this, sizeof(TqvGlassButton)); }
 
 void TqvGlassButton::SetColorShadow(TColor v) {
   FColorGlow = v;

@@ -12,31 +12,26 @@ namespace qv {
 
 // A button's shadow masks, blurred, kept between paints with what they were drawn from: a
 // paint whose content (caption, font, image, places, size, shadow style) is the same takes them
-// as they are instead of drawing and blurring them again. The masks of the kMaxKeptShadows
-// buttons that a thread painted last are kept; the others are let go (and drawn again when their
-// button next paints), so the memory does not grow with the number of buttons.
+// as they are instead of drawing and blurring them again. Each thread keeps the masks in at most
+// kMaxKeptShadows slots, one for each of the buttons it painted last; a button that paints takes
+// back its own slot when no other button took it since, else the slot painted longest ago, whose
+// masks are drawn again in the memory they already have. So the memory does not grow with the
+// number of buttons, and a frame of many more buttons than slots draws its masks in the few
+// slots' memory, which stays in the cache, rather than in memory of each button's own.
 constexpr int kMaxKeptShadows = 64;
 
-class QV_EXPORT TGlassShadows {
- public:
-  TGlassShadows() = default;
-  ~TGlassShadows();
-  TGlassShadows(const TGlassShadows&) = delete;
-  TGlassShadows& operator=(const TGlassShadows&) = delete;
-
-  // This button's masks are being used: they are the ones its thread painted last.
-  void Touch();
-
+struct TGlassShadowSlot {
   TBitmap Content, Arrow;
   std::string ContentKey, ArrowKey;  // empty: not made
   bool ContentGrey = false, ArrowGrey = false;  // the made mask is grey (GreyBitmap)
 
  private:
   friend struct TKeptShadows;
-  void Release();
-  TGlassShadows* FPrev = nullptr;
-  TGlassShadows* FNext = nullptr;
-  struct TKeptShadows* FList = nullptr;  // the thread's list that holds these masks
+  friend class TGlassShadows;
+  TGlassShadowSlot* FPrev = nullptr;
+  TGlassShadowSlot* FNext = nullptr;
+  TGlassShadows* FOwner = nullptr;  // the button whose masks it holds, or nullptr
+  TKeptShadows* FList = nullptr;    // the thread's slots it is one of
 };
 
 // Everything one paint of the face is composed from, taken once at the start of the paint (as

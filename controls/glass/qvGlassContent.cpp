@@ -3,8 +3,10 @@
 #include <QvControls/qvGlassButton.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 #include "qvGlassButton_p.h"
 
@@ -82,29 +84,52 @@ class TMaskKey {
 
 }  // namespace
 
-// The buttons of a thread whose masks are kept, the one painted last first.
+// A thread's slots of kept masks, the one painted last first. Slots are made as buttons first
+// paint, up to kMaxKeptShadows, and live as long as the thread.
 struct TKeptShadows {
-  TGlassShadows* First = nullptr;
-  TGlassShadows* Last = nullptr;
-  int Count = 0;
+  std::vector<std::unique_ptr<TGlassShadowSlot>> Slots;
+  TGlassShadowSlot* First = nullptr;
+  TGlassShadowSlot* Last = nullptr;
 
-  void Unlink(TGlassShadows& s) {
+  void Unlink(TGlassShadowSlot& s) {
     (s.FPrev ? s.FPrev->FNext : First) = s.FNext;
     (s.FNext ? s.FNext->FPrev : Last) = s.FPrev;
     s.FPrev = s.FNext = nullptr;
-    s.FList = nullptr;
-    --Count;
   }
-  void PushFront(TGlassShadows& s) {
+  void PushFront(TGlassShadowSlot& s) {
     s.FNext = First;
     s.FPrev = nullptr;
     (First ? First->FPrev : Last) = &s;
     First = &s;
-    s.FList = this;
-    ++Count;
+  }
+  void PushBack(TGlassShadowSlot& s) {
+    s.FPrev = Last;
+    s.FNext = nullptr;
+    (Last ? Last->FNext : First) = &s;
+    Last = &s;
+  }
+  // A slot for a button that has none here: a new one while there are fewer than
+  // kMaxKeptShadows, else the one painted longest ago, taken from its button. No mask in it is
+  // made, but its bitmaps keep their memory for the masks drawn next.
+  TGlassShadowSlot& Take() {
+    TGlassShadowSlot* s;
+    if (Slots.size() < static_cast<std::size_t>(kMaxKeptShadows)) {
+      s = Slots.emplace_back(std::make_unique<TGlassShadowSlot>()).get();
+      s->FList = this;
+    } else {
+      s = Last;
+      Unlink(*s);
+      if (s->FOwner) s->FOwner->FSlot = nullptr;
+    }
+    s->FOwner = nullptr;
+    s->ContentKey.clear();
+    s->ArrowKey.clear();
+    PushFront(*s);
+    return *s;
   }
   ~TKeptShadows() {
-    while (Last) Unlink(*Last);
+    for (const auto& s : Slots)
+      if (s->FOwner) s->FOwner->FSlot = nullptr;
   }
 };
 
@@ -117,27 +142,38 @@ TKeptShadows& ThreadKeptShadows() {
 
 }  // namespace
 
+// The slot is the first to be taken again, its masks let go.
 TGlassShadows::~TGlassShadows() {
-  if (FList) FList->Unlink(*this);
+  if (!FSlot) return;
+  TGlassShadowSlot& s = *FSlot;
+  s.FOwner = nullptr;
+  s.Content.SetSize(0, 0);
+  s.Arrow.SetSize(0, 0);
+  s.ContentKey.clear();
+  s.ArrowKey.clear();
+  s.FList->Unlink(s);
+  s.FList->PushBack(s);
 }
 
-void TGlassShadows::Release() {
-  Content.SetSize(0, 0);
-  Arrow.SetSize(0, 0);
-  ContentKey.clear();
-  ArrowKey.clear();
-}
-
-void TGlassShadows::Touch() {
+TGlassShadowSlot& TGlassShadows::Touch() {
   TKeptShadows& kept = ThreadKeptShadows();
-  if (FList == &kept && kept.First == this) return;
-  if (FList) FList->Unlink(*this);
-  kept.PushFront(*this);
-  while (kept.Count > kMaxKeptShadows) {
-    TGlassShadows& oldest = *kept.Last;
-    kept.Unlink(oldest);
-    oldest.Release();
+  if (FSlot && FSlot->FList == &kept) {
+    if (kept.First != FSlot) {
+      kept.Unlink(*FSlot);
+      kept.PushFront(*FSlot);
+    }
+    return *FSlot;
   }
+  // A slot of another thread's is left to that thread, with no mask made.
+  if (FSlot) {
+    FSlot->FOwner = nullptr;
+    FSlot->ContentKey.clear();
+    FSlot->ArrowKey.clear();
+  }
+  TGlassShadowSlot& s = kept.Take();
+  s.FOwner = this;
+  FSlot = &s;
+  return s;
 }
 
 namespace {
@@ -150,9 +186,9 @@ TBitmap& MaskToUse(TGlassShadows* AShadows, bool AArrow, const std::string& AKey
     ADraw = true;
     return AArrow ? ArrowMask() : ContentMask();
   }
-  AShadows->Touch();
-  TBitmap& mask = AArrow ? AShadows->Arrow : AShadows->Content;
-  std::string& kept = AArrow ? AShadows->ArrowKey : AShadows->ContentKey;
+  TGlassShadowSlot& slot = AShadows->Touch();
+  TBitmap& mask = AArrow ? slot.Arrow : slot.Content;
+  std::string& kept = AArrow ? slot.ArrowKey : slot.ContentKey;
   ADraw = kept.empty() || kept != AKey || mask.Width() != w || mask.Height() != h;
   if (ADraw) kept.clear();
   return mask;
@@ -163,15 +199,18 @@ TBitmap& MaskToUse(TGlassShadows* AShadows, bool AArrow, const std::string& AKey
 bool KeepKey(TGlassShadows* AShadows, bool AArrow, const std::string& AKey, TBitmap& AMask) {
   const bool grey = GreyBitmap(&AMask);
   if (AShadows) {
-    (AArrow ? AShadows->ArrowKey : AShadows->ContentKey) = AKey;
-    (AArrow ? AShadows->ArrowGrey : AShadows->ContentGrey) = grey;
+    TGlassShadowSlot& slot = AShadows->Touch();
+    (AArrow ? slot.ArrowKey : slot.ContentKey) = AKey;
+    (AArrow ? slot.ArrowGrey : slot.ContentGrey) = grey;
   }
   return grey;
 }
 
 // Whether the mask in use is grey: a kept one as it was found when it was drawn.
-bool KeptGrey(const TGlassShadows* AShadows, bool AArrow) {
-  return AShadows && (AArrow ? AShadows->ArrowGrey : AShadows->ContentGrey);
+bool KeptGrey(TGlassShadows* AShadows, bool AArrow) {
+  if (!AShadows) return false;
+  const TGlassShadowSlot& slot = AShadows->Touch();
+  return AArrow ? slot.ArrowGrey : slot.ContentGrey;
 }
 
 // Rows First .. First + Count - 1 of a mask.

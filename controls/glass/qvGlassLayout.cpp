@@ -81,10 +81,7 @@ void TqvGlassButton::InitFaceState(TGlassFaceState& AState) const {
   AState.ImageIndex = FImageIndex;
   AState.Caption = Caption();
   AState.Font = FFont;
-  if (FShadowStyle != ssNone) {
-    if (!FShadows) FShadows = std::make_unique<TGlassShadows>();
-    AState.Shadows = FShadows.get();
-  }
+  if (FShadowStyle != ssNone) AState.Shadows = &FShadows;
   CalcLayout(AState);
 }
 

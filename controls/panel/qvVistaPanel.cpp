@@ -4,6 +4,7 @@
 #include <QvControls/qvVistaPanel.h>
 
 #include "pixel_blocks_p.h"
+#include "prefetch_p.h"
 #include "qvGradientKernels_p.h"
 
 #include <algorithm>
@@ -165,6 +166,8 @@ TqvVistaPanel::TqvVistaPanel(TComponent* AOwner) : TCustomControl(AOwner) {
 }
 
 TqvVistaPanel::~TqvVistaPanel() = default;
+
+void TqvVistaPanel::PaintSoon() const { detail::PrefetchBytes(this, sizeof(TqvVistaPanel)); }
 
 void TqvVistaPanel::SetBorderStyle(TBorderStyle v) {
   if (v == FBorderStyle) return;

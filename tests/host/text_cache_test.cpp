@@ -86,3 +86,26 @@ INSTANTIATE_TEST_SUITE_P(
                       TTextChange{"Bold", [](TqvGlassButton& b) { ChangeFont(b, [](TFont& f) { f.SetStyle(fsBold); }); }},
                       TTextChange{"Name", [](TqvGlassButton& b) { ChangeFont(b, [](TFont& f) { f.SetName("DejaVu Serif"); }); }}),
     [](const ::testing::TestParamInfo<TTextChange>& info) { return std::string(info.param.What); });
+
+// Far more captions than the cache has room for, drawn on a bitmap of no window: the cache lets
+// the ones drawn longest ago go again and again. The ones drawn last are still found (drawn
+// again, nothing is rasterised), and the first one, let go, is rasterised anew to the same bytes.
+TEST(TextCache, CaptionsKeptAfterTrimmingAreFoundAndOnesLetGoComeBackTheSame) {
+  constexpr int kCaptions = 400, kLast = 8;
+  const auto caption = [](int i) { return std::string("Trimmed ").append(std::to_string(i)); };
+  TBitmap bmp;
+  bmp.SetSize(120, 24);
+  const auto draw = [&](int i) {
+    bmp.Canvas().Brush().SetColor(clWhite);
+    bmp.Canvas().FillRect(TRect{0, 0, 120, 24});
+    bmp.Canvas().TextOut(2, 2, caption(i));
+    return Bytes(bmp);
+  };
+  const std::vector<std::uint8_t> first = draw(0);
+  for (int i = 1; i < kCaptions; ++i) draw(i);
+  const std::uint64_t before = QtTextRasterisations();
+  for (int i = kCaptions - kLast; i < kCaptions; ++i) draw(i);
+  EXPECT_EQ(QtTextRasterisations() - before, 0u) << "the captions drawn last are kept";
+  EXPECT_EQ(draw(0), first);
+  EXPECT_EQ(QtTextRasterisations() - before, 1u) << "the first caption was let go";
+}

@@ -19,8 +19,29 @@ namespace qv {
 
 enum TShadowStyle : std::uint8_t { ssNone, ssGlow, ssDrop };
 
-struct TGlassFaceState;  // what one paint composes the face from (private)
-class TGlassShadows;     // the shadow masks kept between paints (private)
+struct TGlassFaceState;   // what one paint composes the face from (private)
+struct TGlassShadowSlot;  // one of a thread's slots of shadow masks kept between paints (private)
+struct TKeptShadows;      // a thread's slots (private)
+
+// A button's hold on a slot of the shadow masks its thread keeps between paints
+// (qvGlassButton_p.h): held in the button itself, so that a paint reads no memory of its own
+// for it.
+class QV_EXPORT TGlassShadows {
+ public:
+  TGlassShadows() = default;
+  ~TGlassShadows();  // the slot's masks are let go
+  TGlassShadows(const TGlassShadows&) = delete;
+  TGlassShadows& operator=(const TGlassShadows&) = delete;
+
+  // This button's slot in the calling thread, from now on the one painted last: its own when no
+  // other button took it since, else another, with no mask made.
+  TGlassShadowSlot& Touch();
+
+ private:
+  friend struct TKeptShadows;
+  TGlassShadowSlot* FSlot = nullptr;
+};
+
 namespace detail {
 struct TGlassButtonAccess;
 }
@@ -127,6 +148,7 @@ class QV_EXPORT TqvGlassButton : public TCustomControl {
   // The face is composed on every paint (it shows what lies under it), so the button keeps no
   // picture of itself between paints.
   bool KeepsSurface() const override { return false; }
+  void PaintSoon() const override;
 
  protected:
   void SurfaceDropped() override;  // the face goes with it
@@ -203,9 +225,10 @@ class QV_EXPORT TqvGlassButton : public TCustomControl {
   // first time one asks) and checks it before going on.
   std::shared_ptr<int> FAlive;
   std::weak_ptr<int> Alive();
-  // The blurred shadow masks of the last paint, made the first time a face with a shadow is
-  // composed, drawn again only when the content changes.
-  mutable std::unique_ptr<TGlassShadows> FShadows;
+  // The hold on the blurred shadow masks of the last paint (a slot of the painting thread's),
+  // taken when a face with a shadow is composed; the masks are drawn again only when the content
+  // changes or another button took the slot.
+  mutable TGlassShadows FShadows;
 };
 
 // Draws the 16-pixel drop-down arrow with ACanvas's pen, its origin at (AX, AY).

@@ -14,6 +14,7 @@ class QV_EXPORT TqvVistaPanel : public TCustomControl {
   explicit TqvVistaPanel(TComponent* AOwner);
   ~TqvVistaPanel() override;
   const char* ClassName() const override { return "TqvVistaPanel"; }
+  void PaintSoon() const override;
 
   TBorderStyle BorderStyle() const { return FBorderStyle; }
   void SetBorderStyle(TBorderStyle v);

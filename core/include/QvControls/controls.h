@@ -127,6 +127,11 @@ class QV_EXPORT TControl : public TComponent {
   virtual void SetClientHeight(int v);
   TPoint ClientToScreen(TPoint p) const;
   TPoint ScreenToClient(TPoint p) const;
+  // The control is painted soon (its parent's window is being painted whole, its children
+  // next): the control's object is fetched into the cache meanwhile, so that a frame of many
+  // controls does not wait for each one's memory in turn. A class with fields of its own
+  // fetches its whole object.
+  virtual void PaintSoon() const;
 
   const std::string& Caption() const { return FCaption; }
   void SetCaption(const std::string& s);  // sends CM_TEXTCHANGED (the base invalidates)
@@ -300,6 +305,7 @@ class QV_EXPORT TWinControl : public TControl {
   // its paint is cheap (a fill, a gradient), so each paint paints only the part it needs with
   // PaintPart. A control may keep none either because it composes every paint afresh anyway.
   virtual bool KeepsSurface() const { return FControls.empty(); }
+  void PaintSoon() const override;
   // Paints the part of the client area whose top left corner is AAt into APart (the part's
   // size), as a paint of the window paints its surface there: erased unless csOpaque, then
   // WM_PAINT into a context on APart. A surface the control kept is let go.
