@@ -20,15 +20,38 @@ TCanvas& TBitmap::Canvas() {
   return *FCanvas;
 }
 
+// The row length and byte count of a bitmap of w x h (sizes at least 0); one that cannot be
+// addressed with int offsets is an allocation failure.
+std::size_t TBitmap::BytesFor(int w, int h, std::int64_t& AStride) const {
+  AStride = RowBytes(w, FMonochrome ? 1 : 24);
+  if (AStride > std::numeric_limits<int>::max() ||
+      static_cast<std::uint64_t>(AStride * h) > std::vector<std::uint8_t>().max_size())
+    throw std::bad_alloc();
+  return static_cast<std::size_t>(AStride * h);
+}
+
+void TBitmap::Reshape(int w, int h) {
+  w = std::max(w, 0);
+  h = std::max(h, 0);
+  std::int64_t stride;
+  const std::size_t size = BytesFor(w, h, stride);
+  // Grown without copying what it held; never shrunk, so a scratch drawn at many sizes keeps
+  // the memory of the largest.
+  if (size > FBits.size()) {
+    FBits.clear();
+    FBits.resize(size);
+  }
+  FWidth = w;
+  FHeight = h;
+  FStride = static_cast<int>(stride);
+}
+
 void TBitmap::SetSize(int w, int h) {
   w = std::max(w, 0);
   h = std::max(h, 0);
   if (w == FWidth && h == FHeight) return;
-  const std::int64_t stride = RowBytes(w, FMonochrome ? 1 : 24);
-  // A bitmap that cannot be addressed with int offsets is an allocation failure.
-  if (stride > std::numeric_limits<int>::max() || static_cast<std::uint64_t>(stride * h) > std::vector<std::uint8_t>().max_size())
-    throw std::bad_alloc();
-  const auto size = static_cast<std::size_t>(stride * h);
+  std::int64_t stride;
+  const std::size_t size = BytesFor(w, h, stride);
   const int keepW = std::min(w, FWidth), keepH = keepW > 0 ? std::min(h, FHeight) : 0;
   // The bytes of a kept row that hold kept pixels: whole bytes, and for a monochrome row whose
   // kept width is not a multiple of 8 the top keepW % 8 bits of one byte more.
@@ -38,7 +61,9 @@ void TBitmap::SetSize(int w, int h) {
   if (keepH > 0 && static_cast<int>(stride) == FStride && h >= FHeight) {
     // The same row length and no row lost: the rows stay where they are and the new ones come
     // as zeros. Then the bytes of the kept rows past the kept pixels (a width that shrank within
-    // the padding, the rest of a partial byte) are cleared.
+    // the padding, the rest of a partial byte) are cleared. The bytes past the old rows, which a
+    // reshaped bitmap may hold, go first, so that the new rows come as zeros.
+    FBits.resize(static_cast<std::size_t>(FStride) * static_cast<std::size_t>(FHeight));
     FBits.resize(size, 0);
     for (int y = 0; y < keepH; ++y) {
       std::uint8_t* row = FBits.data() + static_cast<std::size_t>(y) * rowBytes;

@@ -366,7 +366,7 @@ void TQvWidget::PaintParts(const QRegion& ARegion) {
     // painted in one piece): beyond kMaxSurfacePixels it is not painted.
     if (std::int64_t{AAt.width()} * AAt.height() > kMaxSurfacePixels) return false;
     try {
-      part.SetSize(AAt.width(), AAt.height());
+      part.Reshape(AAt.width(), AAt.height());
       FControl->PaintPart(part, TPoint{AAt.x(), AAt.y()});
       return true;
     } catch (const std::bad_alloc&) {

@@ -329,6 +329,32 @@ TEST(Bitmap, ResizeClearsEverythingButTheKeptPixelsBytes) {
   }
 }
 
+// A reshaped bitmap holds memory from a larger shape: its rows must still be rows of the new
+// shape, and a resize after it must clear what it adds as a resize always does.
+TEST(Bitmap, ReshapeGivesTheNewShapeItsOwnRowsAndAResizeAfterItClearsNewPixels) {
+  for (bool mono : {false, true}) {
+    TBitmap b;
+    b.SetMonochrome(mono);
+    b.Reshape(40, 9);
+    for (int y = 0; y < 9; ++y) std::memset(b.ScanLine(y), 0xFF, static_cast<std::size_t>(b.BytesPerLine()));
+    b.Reshape(5, 3);
+    ASSERT_EQ(b.Width(), 5);
+    ASSERT_EQ(b.Height(), 3);
+    EXPECT_EQ(b.BytesPerLine(), mono ? 4 : 16);
+    for (int y = 0; y < 3; ++y)
+      for (int x = 0; x < 5; ++x) b.SetPixelRGB(x, y, (x + y) % 2 ? clWhite : clBlack);
+    for (int y = 0; y < 3; ++y)
+      for (int x = 0; x < 5; ++x)
+        EXPECT_EQ(b.GetPixelRGB(x, y), (x + y) % 2 ? clWhite : clBlack) << mono << " " << x << "," << y;
+    b.SetSize(5, 7);
+    for (int y = 0; y < 7; ++y)
+      for (int x = 0; x < 5; ++x)
+        EXPECT_EQ(b.GetPixelRGB(x, y), y < 3 && (x + y) % 2 ? clWhite : clBlack) << mono << " " << x << "," << y;
+  }
+  TBitmap huge;
+  EXPECT_THROW(huge.Reshape(INT_MAX, 1), std::bad_alloc);
+}
+
 TEST(Bitmap, MonochromeConversionKeepsOnlyWhite) {
   const std::pair<TColor, TColor> cases[] = {
       {clWhite, clWhite}, {RGB(255, 255, 254), clBlack}, {clSilver, clBlack}, {clBlack, clBlack}, {clRed, clBlack}};

@@ -308,6 +308,10 @@ class QV_EXPORT TBitmap {
   void SetWidth(int w) { SetSize(w, FHeight); }
   void SetHeight(int h) { SetSize(FWidth, h); }
   void SetSize(int w, int h);  // negative sizes count as 0
+  // The size set without keeping the pixels, for a scratch that is drawn whole after each
+  // change: their values are unspecified until drawn, and the memory held is kept for the next
+  // size as long as it is large enough (SetSize(0, 0) lets it go).
+  void Reshape(int w, int h);
   TPixelFormat PixelFormat() const { return FMonochrome ? pf1bit : pf24bit; }
   void SetPixelFormat(TPixelFormat f) { SetMonochrome(f == pf1bit); }
   bool Monochrome() const { return FMonochrome; }
@@ -325,6 +329,8 @@ class QV_EXPORT TBitmap {
   void Assign(const TBitmap& other);  // copy size, format and pixels
 
  private:
+  std::size_t BytesFor(int w, int h, std::int64_t& AStride) const;
+
   int FWidth = 0, FHeight = 0, FStride = 0;
   bool FMonochrome = false;
   std::vector<std::uint8_t> FBits;
