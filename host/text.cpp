@@ -203,8 +203,7 @@ class TTextCache {
     // The layout asks for the caption's extent before the face is composed and its coverage is
     // drawn: the coverage's first lines are fetched meanwhile (in a frame of thousands of
     // captions they come from memory).
-    const std::size_t bytes = std::min<std::size_t>(e->Ink.size(), kInkPrefetchBytes);
-    for (std::size_t i = 0; i < bytes; i += 64) __builtin_prefetch(e->Ink.data() + i);
+    detail::PrefetchBytes(e->Ink.data(), std::min<std::size_t>(e->Ink.size(), kInkPrefetchBytes));
     return Touch(e);
   }
 
