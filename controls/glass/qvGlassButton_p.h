@@ -28,6 +28,12 @@ struct TGlassShadowSlot {
  private:
   friend struct TKeptShadows;
   friend class TGlassShadows;
+  // The slot is no button's, and no mask in it is made; its bitmaps keep their memory.
+  void Disown() {
+    FOwner = nullptr;
+    ContentKey.clear();
+    ArrowKey.clear();
+  }
   TGlassShadowSlot* FPrev = nullptr;
   TGlassShadowSlot* FNext = nullptr;
   TGlassShadows* FOwner = nullptr;  // the button whose masks it holds, or nullptr

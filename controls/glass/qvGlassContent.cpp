@@ -121,9 +121,7 @@ struct TKeptShadows {
       Unlink(*s);
       if (s->FOwner) s->FOwner->FSlot = nullptr;
     }
-    s->FOwner = nullptr;
-    s->ContentKey.clear();
-    s->ArrowKey.clear();
+    s->Disown();
     PushFront(*s);
     return *s;
   }
@@ -146,11 +144,9 @@ TKeptShadows& ThreadKeptShadows() {
 TGlassShadows::~TGlassShadows() {
   if (!FSlot) return;
   TGlassShadowSlot& s = *FSlot;
-  s.FOwner = nullptr;
+  s.Disown();
   s.Content.SetSize(0, 0);
   s.Arrow.SetSize(0, 0);
-  s.ContentKey.clear();
-  s.ArrowKey.clear();
   s.FList->Unlink(s);
   s.FList->PushBack(s);
 }
@@ -165,11 +161,7 @@ TGlassShadowSlot& TGlassShadows::Touch() {
     return *FSlot;
   }
   // A slot of another thread's is left to that thread, with no mask made.
-  if (FSlot) {
-    FSlot->FOwner = nullptr;
-    FSlot->ContentKey.clear();
-    FSlot->ArrowKey.clear();
-  }
+  if (FSlot) FSlot->Disown();
   TGlassShadowSlot& s = kept.Take();
   s.FOwner = this;
   FSlot = &s;
@@ -180,8 +172,11 @@ namespace {
 
 // The mask a paint draws on: the button's kept one, or this thread's for this paint only. It is
 // to be drawn again unless the kept one was drawn from the same key; a mask about to be drawn
-// again loses its key first, so one left half drawn (no memory) is never taken as it is.
-TBitmap& MaskToUse(TGlassShadows* AShadows, bool AArrow, const std::string& AKey, int w, int h, bool& ADraw) {
+// again loses its key first, so one left half drawn (no memory) is never taken as it is. AGrey:
+// a kept mask taken as it is was grey when it was drawn.
+TBitmap& MaskToUse(TGlassShadows* AShadows, bool AArrow, const std::string& AKey, int w, int h, bool& ADraw,
+                   bool& AGrey) {
+  AGrey = false;
   if (!AShadows) {
     ADraw = true;
     return AArrow ? ArrowMask() : ContentMask();
@@ -191,6 +186,7 @@ TBitmap& MaskToUse(TGlassShadows* AShadows, bool AArrow, const std::string& AKey
   std::string& kept = AArrow ? slot.ArrowKey : slot.ContentKey;
   ADraw = kept.empty() || kept != AKey || mask.Width() != w || mask.Height() != h;
   if (ADraw) kept.clear();
+  else AGrey = AArrow ? slot.ArrowGrey : slot.ContentGrey;
   return mask;
 }
 
@@ -204,13 +200,6 @@ bool KeepKey(TGlassShadows* AShadows, bool AArrow, const std::string& AKey, TBit
     (AArrow ? slot.ArrowGrey : slot.ContentGrey) = grey;
   }
   return grey;
-}
-
-// Whether the mask in use is grey: a kept one as it was found when it was drawn.
-bool KeptGrey(TGlassShadows* AShadows, bool AArrow) {
-  if (!AShadows) return false;
-  const TGlassShadowSlot& slot = AShadows->Touch();
-  return AArrow ? slot.ArrowGrey : slot.ContentGrey;
 }
 
 // Rows First .. First + Count - 1 of a mask.
@@ -266,9 +255,8 @@ void DrawGlassArrow(TBitmap& AFace, const TGlassFaceState& AState, bool APressed
     const TRowSpan rows = ArrowShadowRows(arrow.Y + s, maskHeight, AState.BlurLevel);
     TMaskKey key(true);
     key << rows.Count << (arrow.Y + s - rows.First) << s << AState.BlurLevel;
-    bool draw = true;
-    TBitmap& mask = MaskToUse(AState.Shadows, true, key.Bytes(), kArrowMaskWidth, rows.Count, draw);
-    bool grey = !draw && KeptGrey(AState.Shadows, true);
+    bool draw = true, grey = false;
+    TBitmap& mask = MaskToUse(AState.Shadows, true, key.Bytes(), kArrowMaskWidth, rows.Count, draw, grey);
     if (draw) {
       PrepareMask(mask, kArrowMaskWidth, rows.Count);
       DrawArrowGlyph(mask.Canvas(), kArrowMaskGlyphX + s, arrow.Y + s - rows.First);
@@ -303,9 +291,8 @@ void DrawGlassContent(TBitmap& AFace, const TGlassFaceState& AState, bool APress
     if (AWithArrow) key << arrow;
     if (listImage) key << images << images->Generation() << AState.ImageIndex << glyph;
     if (coverage) key << coverage->Key << coverage->Width << coverage->Height << glyph;
-    bool draw = true;
-    TBitmap& mask = MaskToUse(AState.Shadows, false, key.Bytes(), maskWidth, maskHeight, draw);
-    bool grey = !draw && KeptGrey(AState.Shadows, false);
+    bool draw = true, grey = false;
+    TBitmap& mask = MaskToUse(AState.Shadows, false, key.Bytes(), maskWidth, maskHeight, draw, grey);
     if (draw) {
       PrepareMask(mask, maskWidth, maskHeight);
       TCanvas& m = mask.Canvas();
